@@ -1,0 +1,45 @@
+#pragma once
+// Every number text of the system is made and read here, independent of the
+// C locale (which a GUI toolkit may set from the environment). The decimal
+// separator of texts shown and written is one process-wide setting: the
+// workbench fills it from the user's locale, tests fix it. Readers accept both
+// "." and "," so files written under another locale still read.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varno {
+
+char decimalseparator();
+void setdecimalseparator(char separator);
+
+// The shortest text of the value rounded to `significant` digits (1 to 17),
+// rounded to nearest: fixed notation when the decimal exponent x satisfies
+// -4 <= x < significant, else a mantissa and "E" with the exponent written
+// without "+" and without leading zeros ("1E-5", "1.5E20"). Trailing zeros of
+// the fraction are dropped, and the separator with them when no fraction is
+// left. Negative zero is written "0": a value text carries no sign on zero.
+// Infinities and NaN, which no value text should hold, give "INF", "-INF" and
+// "NAN".
+std::string formatgeneral(double value, int significant);
+
+// Fixed notation with exactly `decimals` digits after the separator (0 to 30),
+// rounded to nearest; a result that rounds to zero carries no sign.
+std::string formatfixed(double value, int decimals);
+
+std::string formatint(std::int64_t value);
+
+// A whole text that is a decimal number: optional blanks, an optional sign,
+// digits with at most one "." or "," among or after them, an optional
+// exponent ("e" or "E", optional sign, digits), optional blanks. Blanks
+// (spaces and tabs) around the number are ignored, as hand-edited files carry
+// them. Empty text, trailing junk, "inf"/"nan", and values beyond the range
+// of a double give no value.
+std::optional<double> parsereal(std::string_view text);
+
+// A whole text that is a decimal integer within 32 bits: optional blanks, an
+// optional sign, digits, optional blanks.
+std::optional<std::int32_t> parseint(std::string_view text);
+
+}  // namespace varno

@@ -1,0 +1,167 @@
+#include "platform/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace varno {
+namespace {
+
+class NumberText : public ::testing::Test {
+protected:
+    void SetUp() override { setdecimalseparator('.'); }
+    void TearDown() override { setdecimalseparator('.'); }
+};
+
+TEST_F(NumberText, GeneralFormatExamples) {
+    struct Case {
+        double value;
+        int significant;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0001, 15, "0.0001"},
+        {1e-5, 15, "1E-5"},
+        {1.5e20, 15, "1.5E20"},
+        {123456789012345678.0, 15, "1.23456789012346E17"},
+        {-0.0, 15, "0"},
+        {0.0, 5, "0"},
+        {2.5, 5, "2.5"},
+        {100.0, 15, "100"},
+        {1e15, 15, "1E15"},
+        {999999999999999.0, 15, "999999999999999"},
+        {123456.0, 5, "1.2346E5"},
+        {99999.5, 5, "1E5"},
+        {1234.5, 4, "1234"},
+        {0.1 + 0.2, 15, "0.3"},
+        {-1.25, 5, "-1.25"},
+        {1e100, 5, "1E100"},
+        {-2.5e-300, 3, "-2.5E-300"},
+        {0.000123456, 3, "0.000123"},
+        {7.0, 0, "7"},
+        {std::numeric_limits<double>::infinity(), 15, "INF"},
+        {-std::numeric_limits<double>::infinity(), 15, "-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), 15, "NAN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatgeneral(c.value, c.significant), c.expected) << c.value << " at " << c.significant;
+}
+
+// The C library's %g, with the exponent spelled "E", without "+" and leading zeros.
+std::string cgeneral(double value, int significant) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", significant, value);
+    std::string text(buffer);
+    const auto e = text.find('e');
+    if (e == std::string::npos) return text;
+    std::string exponent = text.substr(e + 1);
+    const bool negative = exponent.front() == '-';
+    exponent.erase(0, 1);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    return text.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+}
+
+TEST_F(NumberText, GeneralFormatRoundsAsTheCLibrary) {
+    std::setlocale(LC_NUMERIC, "C");
+    const double values[] = {1.0,        0.5,         2.675,        1.005,        0.15,     0.25,
+                             1e-4,       9.99995e-5,  0.000099999,  123.456,      654321.0, 1e21,
+                             3.14159265358979, 2.0 / 3.0, 1e16 + 2, 5e-324,       DBL_MAX,  -7.77777e7,
+                             0.1,        299792.458,  1.0 / 7.0,    12345678.5};
+    for (double value : values)
+        for (int significant : {1, 2, 3, 5, 10, 15, 17})
+            EXPECT_EQ(formatgeneral(value, significant), cgeneral(value, significant)) << value << " at " << significant;
+}
+
+TEST_F(NumberText, TextsRoundTrip) {
+    const double values[] = {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-7, 123456.789, -98.76e100, 5e-324, 1.5e308};
+    for (double value : values) {
+        const std::string text15 = formatgeneral(value, 15);
+        const auto reread = parsereal(text15);
+        ASSERT_TRUE(reread) << text15;
+        EXPECT_EQ(formatgeneral(*reread, 15), text15);
+        EXPECT_EQ(parsereal(formatgeneral(value, 17)), value) << value;
+    }
+    EXPECT_EQ(parsereal(formatgeneral(0.1, 15)), 0.1);
+    EXPECT_EQ(parsereal(formatgeneral(299792.458, 15)), 299792.458);
+    // The largest double rounded to 15 digits lies beyond the largest double.
+    EXPECT_FALSE(parsereal(formatgeneral(DBL_MAX, 15)));
+    EXPECT_EQ(parsereal(formatgeneral(DBL_MAX, 17)), DBL_MAX);
+}
+
+TEST_F(NumberText, ConfiguredSeparatorIsWritten) {
+    setdecimalseparator(',');
+    EXPECT_EQ(formatgeneral(2.5, 5), "2,5");
+    EXPECT_EQ(formatgeneral(1.5e-7, 5), "1,5E-7");
+    EXPECT_EQ(formatgeneral(42.0, 15), "42");
+    EXPECT_EQ(formatfixed(3.14159, 2), "3,14");
+    EXPECT_EQ(parsereal(formatgeneral(0.125, 15)), 0.125);
+}
+
+TEST_F(NumberText, FixedFormat) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12.3456, 2, "12.35"},  {0.0, 2, "0.00"},     {-0.001, 2, "0.00"},  {-0.0, 2, "0.00"},
+        {-1.5, 1, "-1.5"},      {2.5, 0, "2"},        {3.5, 0, "4"},        {1.005, 2, "1.00"},
+        {1234567.891, 2, "1234567.89"}, {0.125, 2, "0.12"}, {7.0, 3, "7.000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatfixed(c.value, c.decimals), c.expected) << c.value;
+}
+
+TEST_F(NumberText, Integers) {
+    EXPECT_EQ(formatint(0), "0");
+    EXPECT_EQ(formatint(-42), "-42");
+    EXPECT_EQ(formatint(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(formatint(std::numeric_limits<std::int32_t>::max()), "2147483647");
+}
+
+TEST_F(NumberText, ParseReal) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case accepted[] = {
+        {"1.5", 1.5},     {"1,5", 1.5},     {"-3e2", -300.0}, {"+2", 2.0},       {" 2", 2.0},
+        {"2\t ", 2.0},    {".5", 0.5},      {"5.", 5.0},      {"1E-5", 1e-5},    {"1e+5", 1e5},
+        {"1,5e3", 1500.0}, {"007", 7.0},    {"1.23456789012346E17", 123456789012346000.0},
+        {"5e-324", 5e-324},
+    };
+    for (const auto& c : accepted) {
+        const auto value = parsereal(c.text);
+        ASSERT_TRUE(value) << '"' << c.text << '"';
+        EXPECT_EQ(*value, c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(std::signbit(*parsereal("-0")));
+
+    const char* rejected[] = {"",    " ",   "1.5x", "x",    "1.2.3", "1,2.3", "e5",   "1e",  "1e+",
+                              "inf", "nan", "1 2",  "--1",  "+-1",   "1e400", "0x10", ".",   "-",
+                              "1,5;", "1.5 x", ",e1", "1e5.0", "\n1"};
+    for (const char* text : rejected) EXPECT_FALSE(parsereal(text)) << '"' << text << '"';
+}
+
+TEST_F(NumberText, ParseInt) {
+    struct Case {
+        const char* text;
+        std::int32_t expected;
+    };
+    const Case accepted[] = {{"42", 42},       {"-7", -7},
+                             {"+3", 3},        {" 12 ", 12},
+                             {"0010", 10},     {"2147483647", 2147483647},
+                             {"-2147483648", std::numeric_limits<std::int32_t>::min()}};
+    for (const auto& c : accepted) EXPECT_EQ(parseint(c.text), c.expected) << '"' << c.text << '"';
+
+    const char* rejected[] = {"2147483648", "-2147483649", "", "1.0", "12a", "+-1", "-",
+                              "+",          "0x1",         "1 2", "1e3", " ", "--2", "99999999999999999999"};
+    for (const char* text : rejected) EXPECT_FALSE(parseint(text)) << '"' << text << '"';
+}
+
+}  // namespace
+}  // namespace varno
