@@ -53,7 +53,7 @@ class Tnode {
 public:
     Tnode() = default;
     Tnode(std::string name, std::string value, char op, Tnode* parent, int feature)
-        : label(std::move(name)), value(std::move(value)), op(op), parent(parent), feature(feature) {}
+        : label(std::move(name)), op(op), value(std::move(value)), parent(parent), feature(feature) {}
 
     std::vector<Telement> instances;   // the members of the set, in list order
     std::string label;                 // "All" for a set, "Trees" for a forest root, else the branch condition
