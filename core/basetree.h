@@ -1,0 +1,65 @@
+#pragma once
+// What every tree learner's run shares: the two accuracy curves of its page,
+// the results of the latest split search, the network under training or
+// evaluation, and the distinct value texts of the set searched last. A
+// learner derives from this, fills its page's links and writes Execute: it
+// grows its tree on trainset, records a curve point per node count, reports
+// progress, and polls Terminated() before each node.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/curve.h"
+#include "core/nodes.h"
+#include "core/runtype.h"
+
+namespace varno {
+
+class TBasetree : public TRuntype {
+public:
+    using TRuntype::TRuntype;
+
+    Tcurve trainacc;                     // percent of traincopy classified correctly, by node count
+    Tcurve testacc;                      // the same on testcopy
+    double threshold = 0.0;              // of the latest threshold search or branch training
+    std::vector<double> cuts;            // bounds of the best multi-cut split: lowest, the cuts, highest
+    bool forest = false;                 // the root's children are separate trees that vote
+    TNetwork network;                    // the network under training or evaluation
+    std::int32_t hiddenlayers = 0;       // of network: 0 or 1
+    std::vector<double> msecurve;        // mean square error per epoch of the latest training
+    // valuelists[k], k from 1: the distinct value texts of numeric feature k
+    // in the set searched last, in first-seen order; empty for other features.
+    std::vector<std::vector<std::string>> valuelists;
+
+    // Start of an interactive tree run: the page's progress bar is shown at
+    // 0, then both curves are cleared.
+    void initrun();
+    // kPoints zeros.
+    static void clearcurve(Tcurve& curve);
+
+    // Rebuilds valuelists from the set's instances: per Real or Integer
+    // feature of data, the texts of its values as a value list shows them
+    // (15 significant digits, or the integer), each text once.
+    void collectvalues(const Tnode& set);
+
+    // Curve point n: the percent of each copy classified correctly, 0 % for
+    // an empty copy. A later point at the same n replaces it.
+    void setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount);
+
+    // Through the main thread: the progress bar at placedcount of datasize,
+    // kept within 0..100.
+    void showprogress();
+    // Through the main thread: the progress bar at done of total (the
+    // generations of a genetic search), kept within 0..100.
+    void showprogress(int done, int total);
+    void hideprogress();
+    // Through the main thread: the page redraws the curves.
+    void redrawcurves();
+    // Through the main thread: the page shows msecurve.
+    void showmsecurve();
+
+    // The inherited release, then the error curve and the value lists.
+    void freesets() override;
+};
+
+}  // namespace varno

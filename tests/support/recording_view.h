@@ -1,0 +1,125 @@
+#pragma once
+// Recording stand-ins for a learner page, its tree view and the publishing
+// side: each call is kept with whether it came on the thread that made the
+// recorder (the test's main thread).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/runview.h"
+
+namespace varno::testing {
+
+class Recorder {
+public:
+    // Every call so far, as "name(arguments)" texts, in order.
+    std::vector<std::string> calls;
+    // All calls came on the thread that made the recorder.
+    bool allonmain() const { return offmain_ == 0; }
+
+protected:
+    void record(std::string call) {
+        if (std::this_thread::get_id() != main_) ++offmain_;
+        calls.push_back(std::move(call));
+    }
+
+private:
+    std::thread::id main_ = std::this_thread::get_id();
+    int offmain_ = 0;
+};
+
+class RecordingTreeview : public Treeview, public Recorder {
+public:
+    struct Item {
+        Treeitem parent;
+        std::string text;
+        const Tnode* node;
+    };
+    std::vector<Item> items;   // by item number
+
+    void clear() override {
+        record("clear()");
+        items.clear();
+    }
+    Treeitem additem(Treeitem parent, const std::string& text, const Tnode* node) override {
+        record("additem(" + std::to_string(parent) + "," + text + ")");
+        items.push_back({parent, text, node});
+        return static_cast<Treeitem>(items.size()) - 1;
+    }
+};
+
+class RecordingRunview : public Runview, public Recorder {
+public:
+    std::map<int, std::string> status;   // by panel
+    bool progressvisible = false;
+    int progress = 0;
+    std::vector<int> progresses;         // every position set, in order
+    Tcurve train, test;                  // copies made when the curves were last shown
+    int curveshows = 0;
+    std::vector<double> mse;
+    std::vector<std::string> columns;
+    bool listpopup = false;
+    RecordingTreeview tree;
+
+    void setstatus(int panel, const std::string& text) override {
+        record("setstatus(" + std::to_string(panel) + "," + text + ")");
+        status[panel] = text;
+    }
+    void setprogressvisible(bool visible) override {
+        record(visible ? "setprogressvisible(1)" : "setprogressvisible(0)");
+        progressvisible = visible;
+    }
+    void setprogress(int percent) override {
+        record("setprogress(" + std::to_string(percent) + ")");
+        progress = percent;
+        progresses.push_back(percent);
+    }
+    void showcurves(const Tcurve& trainacc, const Tcurve& testacc) override {
+        record("showcurves()");
+        train = trainacc;
+        test = testacc;
+        ++curveshows;
+    }
+    void showmsecurve(const std::vector<double>& curve) override {
+        record("showmsecurve()");
+        mse = curve;
+    }
+    Treeview& treeview() override { return tree; }
+    void setcolumns(const std::vector<std::string>& titles) override {
+        record("setcolumns(" + std::to_string(titles.size()) + ")");
+        columns = titles;
+    }
+    void offerlistpopup() override {
+        record("offerlistpopup()");
+        listpopup = true;
+    }
+};
+
+class RecordingPublisher : public Publisher, public Recorder {
+public:
+    std::map<int, std::string> batchstatus;            // by panel
+    std::map<int, std::vector<std::string>> batchrows; // by row
+    std::vector<std::string> sent;
+    std::vector<std::filesystem::path> saved;
+
+    void setbatchstatus(int panel, const std::string& text) override {
+        record("setbatchstatus(" + std::to_string(panel) + "," + text + ")");
+        batchstatus[panel] = text;
+    }
+    void setbatchrow(int row, const std::vector<std::string>& cells) override {
+        record("setbatchrow(" + std::to_string(row) + ")");
+        batchrows[row] = cells;
+    }
+    void sendresult(const std::string& message) override {
+        record("sendresult(" + message + ")");
+        sent.push_back(message);
+    }
+    void treesaved(const std::filesystem::path& file) override {
+        record("treesaved(" + file.string() + ")");
+        saved.push_back(file);
+    }
+};
+
+}  // namespace varno::testing
