@@ -52,8 +52,15 @@ using Pnode = std::unique_ptr<Tnode>;
 class Tnode {
 public:
     Tnode() = default;
-    Tnode(std::string name, std::string value, char op, Tnode* parent, int feature)
-        : label(std::move(name)), op(op), value(std::move(value)), parent(parent), feature(feature) {}
+    Tnode(std::string name, std::string value, char op, Tnode* parent, std::vector<Telement> instances,
+          int feature)
+        : instances(std::move(instances)), label(std::move(name)), op(op), value(std::move(value)),
+          parent(parent), feature(feature) {}
+    Tnode(Tnode&&) = default;
+    Tnode& operator=(Tnode&&) = default;
+    // Releases the subtree without recursion, so a degenerate tree of any depth
+    // cannot exhaust the stack.
+    ~Tnode();
 
     std::vector<Telement> instances;   // the members of the set, in list order
     std::string label;                 // "All" for a set, "Trees" for a forest root, else the branch condition
@@ -79,5 +86,58 @@ public:
 
     bool isleaf() const { return children.empty(); }
 };
+
+// A new node; children start empty and every other field empty or zero.
+Pnode newnode(std::string name, std::string value, char op, Tnode* parent, std::vector<Telement> instances,
+              int feature);
+// A new empty instance set: label "All", blank operator, no links, feature 0.
+Pnode newset();
+
+// The number of instances in the node's own list (descendants not counted).
+int countinstances(const Tnode& node);
+// The i-th instance, counted from 1; nullptr when i is below 1 or above the count.
+Telement* getinstance(Tnode& node, int i);
+const Telement* getinstance(const Tnode& node, int i);
+// The last instance; nullptr for an empty set.
+Telement* lastinstance(Tnode& node);
+const Telement* lastinstance(const Tnode& node);
+
+// A copy that owns its own features, index 0 included.
+Telement copyelement(const Telement& src);
+// Appends e itself (moved: nothing is copied) or a copy of it; returns the
+// appended instance, valid until the node's list next grows or shrinks.
+Telement& addinstance(Tnode& node, Telement&& e);
+Telement& addinstance(Tnode& node, const Telement& e);
+// Appends a copy of every instance of src, in order, behind dst's own; with
+// create (or a null dst) dst first becomes a new empty set.
+void copyset(const Tnode& src, Pnode& dst, bool create);
+
+// Releases the tree under the cell. With keeproot the root stays, without
+// children and instances; without it the cell becomes null.
+void freetree(Pnode& cell, bool keeproot);
+
+// The distinct texts of feature k in first-seen order, "?" excluded; texts
+// that differ only in the letter case of A-Z count as one, the first spelling kept.
+std::vector<std::string> distinctvalues(const Tnode& node, int k);
+
+struct Tfeaturedef;
+
+// The centre of the set over features 1..n with the kinds of the feature
+// table: the most frequent text of a String feature, the mean of a Real or
+// Integer one (as Real with realint, else rounded half to even). An empty set
+// marks res and fills nothing.
+void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
+                  bool realint);
+// The sample standard deviation of each numeric feature 1..n as Real; other
+// features, and every feature of an empty set, keep res's entry.
+void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res);
+// Dissimilarity of two instances over features 1..n by a's kinds: 1 per
+// differing text, the squared difference of numbers; 1000 when either is marked.
+double distance(const Telement& a, const Telement& b, int n);
+
+class TRandom;
+// Fills a and b (emptied first) with copies of the node's instances: percent
+// of them, drawn at random, go to a and the rest to b; the node keeps its own.
+void randomsplit(const Tnode& node, Tnode& a, Tnode& b, int percent, TRandom& random);
 
 }  // namespace varno
