@@ -24,7 +24,9 @@ Tnode::~Tnode() {
 
 Pnode newnode(std::string name, std::string value, char op, Tnode* parent, std::vector<Telement> instances,
               int feature) {
-    return std::make_unique<Tnode>(std::move(name), std::move(value), op, parent, std::move(instances), feature);
+    Pnode node = std::make_unique<Tnode>(std::move(name), std::move(value), op, parent, feature);
+    node->instances = std::move(instances);
+    return node;
 }
 
 Pnode newset() { return newnode("All", "", ' ', nullptr, {}, 0); }

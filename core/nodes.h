@@ -52,10 +52,8 @@ using Pnode = std::unique_ptr<Tnode>;
 class Tnode {
 public:
     Tnode() = default;
-    Tnode(std::string name, std::string value, char op, Tnode* parent, std::vector<Telement> instances,
-          int feature)
-        : instances(std::move(instances)), label(std::move(name)), op(op), value(std::move(value)),
-          parent(parent), feature(feature) {}
+    Tnode(std::string name, std::string value, char op, Tnode* parent, int feature)
+        : label(std::move(name)), op(op), value(std::move(value)), parent(parent), feature(feature) {}
     Tnode(Tnode&&) = default;
     Tnode& operator=(Tnode&&) = default;
     // Releases the subtree without recursion, so a degenerate tree of any depth
