@@ -1,0 +1,232 @@
+#include "core/basetree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/numbertext.h"
+#include "tests/support/recording_view.h"
+
+namespace varno {
+namespace {
+
+using testing::RecordingPublisher;
+using testing::RecordingRunview;
+
+class Scriptedtree : public TBasetree {
+public:
+    using TBasetree::TBasetree;
+    std::function<void(Scriptedtree&)> body;
+
+protected:
+    void Execute() override {
+        if (body) body(*this);
+    }
+};
+
+Pnode emptyset() {
+    auto set = std::make_unique<Tnode>();
+    set->label = "All";
+    return set;
+}
+
+Tfeature realvalue(double v) {
+    Tfeature f;
+    f.kind = Real;
+    f.realvalue = v;
+    return f;
+}
+
+Tfeature intvalue(std::int32_t v) {
+    Tfeature f;
+    f.kind = Integer;
+    f.intvalue = v;
+    return f;
+}
+
+Tfeature textvalue(const std::string& text) {
+    Tfeature f;
+    f.kind = String;
+    f.text = text;
+    return f;
+}
+
+class BasetreeTest : public ::testing::Test {
+protected:
+    Mainbridge bridge;
+    RecordingRunview view;
+    RecordingPublisher publisher;
+    Runptr<Scriptedtree> run = makerun<Scriptedtree>(Runlinks{bridge, view, publisher, false});
+
+    void SetUp() override { setdecimalseparator('.'); }
+
+    void setup() {
+        run->trainset = emptyset();
+        run->testset = emptyset();
+        run->traincopy = emptyset();
+        run->testcopy = emptyset();
+        run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+    }
+
+    // A dataset of the given feature kinds, from 1.
+    void definefeatures(const std::vector<Tfeaturekind>& kinds) {
+        run->data.featurecount = static_cast<std::int32_t>(kinds.size());
+        run->data.featuredefs.assign(kinds.size() + 1, {});
+        for (std::size_t k = 0; k < kinds.size(); ++k) run->data.featuredefs[k + 1].kind = kinds[k];
+    }
+
+    // A set of instances, one row of values (features from 1) each.
+    static Tnode setof(const std::vector<std::vector<Tfeature>>& rows) {
+        Tnode set;
+        for (const auto& row : rows) {
+            Telement e;
+            e.features.push_back({});
+            e.features.insert(e.features.end(), row.begin(), row.end());
+            set.instances.push_back(e);
+        }
+        return set;
+    }
+};
+
+// The page's progress bar, curves and error curve change only on the main
+// thread; the page gets the curves as they were when shown.
+TEST_F(BasetreeTest, ARunReachesItsPageControlsThroughTheMainThread) {
+    setup();
+    run->datasize = 8;
+    run->body = [](Scriptedtree& self) {
+        self.initrun();
+        self.setcurvepoint(1, 3, 4, 1, 2);
+        self.redrawcurves();
+        self.setcurvepoint(1, 4, 4, 2, 2);
+        self.placedcount = 1;
+        self.showprogress();
+        self.showprogress(3, 4);
+        self.msecurve = {0.5, 0.25};
+        self.showmsecurve();
+        self.hideprogress();
+    };
+    run->start();
+    run->waitfor();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"setprogressvisible(1)", "setprogress(0)", "showcurves()",
+                                                    "setprogress(12)", "setprogress(75)", "showmsecurve()",
+                                                    "setprogressvisible(0)"}));
+    EXPECT_TRUE(view.allonmain());
+    EXPECT_EQ(view.train.at(1), 75);
+    EXPECT_EQ(view.test.at(1), 50);
+    EXPECT_EQ(run->trainacc.at(1), 100);
+    EXPECT_EQ(view.mse, (std::vector<double>{0.5, 0.25}));
+}
+
+TEST_F(BasetreeTest, InitrunLeavesBothCurvesWith500Zeros) {
+    run->setcurvepoint(3, 1, 1, 1, 1);
+    run->setcurvepoint(700, 1, 1, 1, 1);
+    run->initrun();
+    EXPECT_EQ(run->trainacc.points(), 500);
+    EXPECT_EQ(run->testacc.points(), 500);
+    for (int n = 1; n <= 500; ++n) ASSERT_EQ(run->trainacc.at(n) + run->testacc.at(n), 0) << n;
+}
+
+TEST_F(BasetreeTest, CurvePointsArePercentsRoundedHalfToEven) {
+    struct Case {
+        int correct, count, percent;
+    };
+    const Case cases[] = {
+        {2, 3, 67}, {1, 3, 33}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {1, 200, 0}, {1, 40, 2},
+        {0, 5, 0},  {5, 5, 100},
+        {0, 0, 0},   // an empty copy scores 0 %
+    };
+    for (const Case& c : cases) {
+        run->setcurvepoint(1, c.correct, c.count, c.count - c.correct, c.count);
+        EXPECT_EQ(run->trainacc.at(1), c.percent) << c.correct << "/" << c.count;
+        EXPECT_EQ(run->trainacc.at(1) + run->testacc.at(1), c.count > 0 ? 100 : 0) << c.correct << "/" << c.count;
+    }
+}
+
+// A tree of more nodes than a curve first holds keeps every point; a point
+// outside the curve is neither written nor read.
+TEST_F(BasetreeTest, ACurveGrowsForABigTreeAndIgnoresPointsBelowOne) {
+    run->setcurvepoint(499, 1, 2, 1, 4);
+    run->setcurvepoint(1200, 3, 4, 1, 1);
+    run->setcurvepoint(0, 1, 1, 1, 1);
+    run->setcurvepoint(-5, 1, 1, 1, 1);
+    EXPECT_EQ(run->trainacc.points(), 1200);
+    EXPECT_EQ(run->trainacc.at(499), 50);
+    EXPECT_EQ(run->testacc.at(499), 25);
+    EXPECT_EQ(run->trainacc.at(1200), 75);
+    EXPECT_EQ(run->trainacc.at(800), 0);
+    EXPECT_EQ(run->trainacc.at(0), 0);
+    EXPECT_EQ(run->trainacc.at(1201), 0);
+    run->setcurvepoint(1200, 1, 4, 1, 1);
+    EXPECT_EQ(run->trainacc.at(1200), 25);
+}
+
+TEST_F(BasetreeTest, ProgressStaysWithinTheBar) {
+    struct Case {
+        int done, total, percent;
+    };
+    const Case cases[] = {
+        {0, 10, 0}, {1, 8, 12}, {3, 8, 38}, {10, 10, 100},
+        {15, 10, 100},   // more placed than the data size
+        {5, 0, 0},       // no data size
+        {-1, 10, 0},
+    };
+    for (const Case& c : cases) {
+        run->showprogress(c.done, c.total);
+        EXPECT_EQ(view.progress, c.percent) << c.done << "/" << c.total;
+    }
+}
+
+TEST_F(BasetreeTest, ValueListsHoldEachNumericTextOnceInFirstSeenOrder) {
+    definefeatures({Integer, Real, String, Integer, ClassDef});
+    const Tnode set = setof({
+        {intvalue(5), realvalue(1.5), textvalue("red"), intvalue(2), textvalue("a")},
+        {intvalue(2), realvalue(1.5), textvalue("blue"), intvalue(2), textvalue("b")},
+        {intvalue(5), realvalue(1.0 / 3.0), textvalue("red"), intvalue(2), textvalue("a")},
+        {intvalue(-7), realvalue(0.1 + 0.2), textvalue("red"), intvalue(2), textvalue("a")},
+    });
+    run->collectvalues(set);
+    ASSERT_EQ(run->valuelists.size(), 6u);
+    EXPECT_EQ(run->valuelists[1], (std::vector<std::string>{"5", "2", "-7"}));
+    EXPECT_EQ(run->valuelists[2], (std::vector<std::string>{"1.5", "0.333333333333333", "0.3"}));
+    EXPECT_TRUE(run->valuelists[3].empty());
+    EXPECT_EQ(run->valuelists[4], (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(run->valuelists[5].empty());
+}
+
+TEST_F(BasetreeTest, ValueListsAreRebuiltOnEveryCall) {
+    definefeatures({Integer});
+    run->collectvalues(setof({{intvalue(2)}, {intvalue(2)}, {intvalue(2)}, {intvalue(5)}, {intvalue(5)}, {intvalue(7)}}));
+    EXPECT_EQ(run->valuelists[1], (std::vector<std::string>{"2", "5", "7"}));
+    run->collectvalues(setof({{intvalue(7)}}));
+    EXPECT_EQ(run->valuelists[1], (std::vector<std::string>{"7"}));
+}
+
+// Values of a numeric feature that hold no number (a String left in place of
+// a missing value) and instances without the feature give no text.
+TEST_F(BasetreeTest, ValueListsSkipValuesThatAreNoNumbers) {
+    definefeatures({String, Real});
+    const Tnode set = setof({{textvalue("x"), textvalue("?")}, {textvalue("y")}, {textvalue("z"), realvalue(2.0)}});
+    run->collectvalues(set);
+    EXPECT_TRUE(run->valuelists[1].empty());
+    EXPECT_EQ(run->valuelists[2], (std::vector<std::string>{"2"}));
+}
+
+TEST_F(BasetreeTest, FreesetsAlsoEmptiesTheErrorCurveAndTheValueLists) {
+    setup();
+    definefeatures({Integer});
+    run->trainset->instances.resize(2);
+    run->collectvalues(setof({{intvalue(4)}}));
+    run->msecurve = {0.1};
+    run->start();
+    run->waitfor();
+    run->freesets();
+    EXPECT_TRUE(run->msecurve.empty());
+    EXPECT_TRUE(run->valuelists.empty());
+    ASSERT_TRUE(run->trainset);
+    EXPECT_TRUE(run->trainset->instances.empty());
+}
+
+}  // namespace
+}  // namespace varno
