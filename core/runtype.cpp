@@ -8,18 +8,6 @@
 #include "platform/numbertext.h"
 
 namespace varno {
-namespace {
-
-// Releases every node below the root and every instance of the root; the
-// root stays.
-void emptyset(const Pnode& set) {
-    if (!set) return;
-    set->children.clear();
-    set->instances.clear();
-}
-
-}  // namespace
-
 std::vector<std::string> columntitles(int n) {
     std::vector<std::string> titles;
     for (int k = 1; k <= n; ++k) titles.push_back("F" + formatint(k));
@@ -126,11 +114,11 @@ void TRuntype::stop() {
 
 void TRuntype::freesets() {
     if (thread_.joinable() && !ended()) throw std::logic_error("a run's sets are freed while its thread runs");
-    emptyset(trainset);
-    emptyset(testset);
-    emptyset(traincopy);
-    emptyset(testcopy);
-    emptyset(pruneset);
+    freetree(trainset, true);
+    freetree(testset, true);
+    freetree(traincopy, true);
+    freetree(testcopy, true);
+    freetree(pruneset, true);
 }
 
 void TRuntype::stampend() {

@@ -26,12 +26,6 @@ protected:
     }
 };
 
-Pnode emptyset() {
-    auto set = std::make_unique<Tnode>();
-    set->label = "All";
-    return set;
-}
-
 Tfeature realvalue(double v) {
     Tfeature f;
     f.kind = Real;
@@ -63,10 +57,10 @@ protected:
     void SetUp() override { setdecimalseparator('.'); }
 
     void setup() {
-        run->trainset = emptyset();
-        run->testset = emptyset();
-        run->traincopy = emptyset();
-        run->testcopy = emptyset();
+        run->trainset = newset();
+        run->testset = newset();
+        run->traincopy = newset();
+        run->testcopy = newset();
         run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
     }
 

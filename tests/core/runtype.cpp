@@ -40,12 +40,6 @@ protected:
     }
 };
 
-Pnode emptyset() {
-    auto set = std::make_unique<Tnode>();
-    set->label = "All";
-    return set;
-}
-
 class RunTest : public ::testing::Test {
 protected:
     Mainbridge bridge;
@@ -72,11 +66,11 @@ protected:
         run.runname = "-Idtree--R";
         run.runno = 3;
         run.iteration = 2;
-        run.trainset = emptyset();
-        run.testset = emptyset();
-        run.traincopy = emptyset();
-        run.testcopy = emptyset();
-        run.pruneset = emptyset();
+        run.trainset = newset();
+        run.testset = newset();
+        run.traincopy = newset();
+        run.testcopy = newset();
+        run.pruneset = newset();
         run.OnTerminate = [this](TRuntype& ended) {
             ++endcalls;
             endonmain = bridge.onmain();
@@ -315,7 +309,7 @@ TEST_F(RunTest, FreesetsKeepsFiveEmptyRootsAndWaitsForTheThread) {
     auto run = newrun();
     setup(*run);
     run->trainset->instances.resize(3);
-    run->trainset->children.push_back(emptyset());
+    run->trainset->children.push_back(newset());
     run->testcopy->instances.resize(2);
     std::atomic<int> polls{0};
     run->body = [&](Scriptedrun& self) {
