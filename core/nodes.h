@@ -5,6 +5,7 @@
 // instances into the children it creates.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ struct TNetwork {
 // threshold, then the merit (a merit of -1.0 marks a node that becomes a leaf).
 using Thyperplane = std::vector<double>;
 
+// The number a value text holds, kept with the text it was read from, so a
+// branch reads each text once however many instances it tests.
+struct Tvaluenumber {
+    std::string text;
+    std::optional<double> number;
+    bool read = false;
+};
+
 class Tnode;
 using Pnode = std::unique_ptr<Tnode>;
 
@@ -81,6 +90,7 @@ public:
     std::int32_t drawx = 0, drawy = 0;
     TMatrix transform;
     Telement centre;
+    mutable Tvaluenumber valuenumber, value2number;   // filled by the branch tests
 
     bool isleaf() const { return children.empty(); }
 };

@@ -84,9 +84,10 @@ Treeload loadtreefile(const std::filesystem::path& filename, Pnode& root);
 
 // The file a finished run saves its tree to: tree directory / dataset folder /
 // learner folder / "post" or "pre" / Split No / stem of the training file's
-// name + ".tree". A "\" in the dataset folder separates folders. Refused
-// (Treefileerror): a piece that would leave the tree directory ("..", ".", an
-// absolute folder) or holds a NUL, an empty learner folder or stem.
+// name + ".tree". "\" and "/" in the dataset folder separate folders and
+// empty pieces are skipped, so the path always stays below the tree directory.
+// Refused (Treefileerror): a "." or ".." piece, a NUL, a learner folder that is
+// not one folder name, an empty stem.
 std::filesystem::path treefilepath(const std::filesystem::path& treedir, std::string_view directory,
                                    std::string_view learnername, bool postpruning, int splitno,
                                    std::string_view trainfile);
