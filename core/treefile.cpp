@@ -109,7 +109,7 @@ Pnode recordnode(const unsigned char* r, std::size_t i, Tnode* parent) {
     const auto op = static_cast<char>(r[kOp]);
     if (kBranchops.find(op) == std::string_view::npos)
         throw Treefileerror("the record at position " + position(i) + " has an unknown branch operator");
-    auto node = std::make_unique<Tnode>(gettext(r, kLabel), gettext(r, kValue), op, parent, get32(r, kFeature));
+    Pnode node = newnode(gettext(r, kLabel), gettext(r, kValue), op, parent, {}, get32(r, kFeature));
     node->value2 = gettext(r, kValue2);
     node->impurity = get64(r, kImpurity);
     node->majority = get32(r, kMajority);
