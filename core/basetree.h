@@ -6,9 +6,11 @@
 // grows its tree on trainset, records a curve point per node count, reports
 // progress, and polls Terminated() before each node.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/branchtests.h"
 #include "core/curve.h"
 #include "core/nodes.h"
 #include "core/runtype.h"
@@ -57,6 +59,16 @@ public:
     void redrawcurves();
     // Through the main thread: the page shows msecurve.
     void showmsecurve();
+
+    // The branch engines on the run's working fields: network and
+    // hiddenlayers for a network branch, threshold and the dataset's input
+    // count for a discriminant branch. Callers set those fields just before.
+    void copynetwork(TNetwork& dst, const TNetwork& src) const { varno::copynetwork(dst, src, hiddenlayers); }
+    bool setinputs(const Telement& instance) { return varno::setinputs(network, hiddenlayers, instance); }
+    bool forward() { return varno::forward(network, hiddenlayers); }
+    std::optional<bool> ldatest(const Telement& instance, const Tnode& child, const TMatrix& W) const {
+        return varno::ldatest(instance, child, W, threshold, data.inputcount);
+    }
 
     // The inherited release, then the error curve and the value lists.
     void freesets() override;
