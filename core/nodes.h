@@ -133,7 +133,8 @@ struct Tfeaturedef;
 // The centre of the set over features 1..n with the kinds of the feature
 // table: the most frequent text of a String feature, the mean of a Real or
 // Integer one (as Real with realint, else rounded half to even). An empty set
-// marks res and fills nothing.
+// marks res and fills nothing. The instances hold features 1..n and the table
+// entries 1..n, as every set of a run does.
 void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
                   bool realint);
 // The sample standard deviation of each numeric feature 1..n as Real; other
