@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/percent.h"
+#include "core/treeview.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -66,6 +67,14 @@ void TBasetree::redrawcurves() {
 
 void TBasetree::showmsecurve() {
     onmain([this] { view().showmsecurve(msecurve); });
+}
+
+void TBasetree::showtree() {
+    onmain([this] {
+        Treeview& tree = view().treeview();
+        tree.clear();
+        if (trainset) filltreeview(*trainset, kNoitem, tree);
+    });
 }
 
 void TBasetree::freesets() {

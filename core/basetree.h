@@ -59,6 +59,9 @@ public:
     void redrawcurves();
     // Through the main thread: the page shows msecurve.
     void showmsecurve();
+    // Through the main thread: the page's tree view is emptied and shows the
+    // tree grown from trainset.
+    void showtree();
 
     // The branch engines on the run's working fields: network and
     // hiddenlayers for a network branch, threshold and the dataset's input

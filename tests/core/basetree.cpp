@@ -99,6 +99,8 @@ TEST_F(BasetreeTest, ARunReachesItsPageControlsThroughTheMainThread) {
         self.showprogress(3, 4);
         self.msecurve = {0.5, 0.25};
         self.showmsecurve();
+        self.trainset->children.push_back(newnode("Feature1=a", "a", '=', self.trainset.get(), {}, 1));
+        self.showtree();
         self.hideprogress();
     };
     run->start();
@@ -107,6 +109,8 @@ TEST_F(BasetreeTest, ARunReachesItsPageControlsThroughTheMainThread) {
                                                     "setprogress(12)", "setprogress(75)", "showmsecurve()",
                                                     "setprogressvisible(0)"}));
     EXPECT_TRUE(view.allonmain());
+    EXPECT_EQ(view.tree.calls, (std::vector<std::string>{"clear()", "additem(-1,All)", "additem(0,Feature1=a)"}));
+    EXPECT_TRUE(view.tree.allonmain());
     EXPECT_EQ(view.train.at(1), 75);
     EXPECT_EQ(view.test.at(1), 50);
     EXPECT_EQ(run->trainacc.at(1), 100);
