@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/percent.h"
+#include "core/pruning.h"
 #include "core/treeview.h"
 #include "platform/numbertext.h"
 
@@ -48,6 +49,33 @@ void TBasetree::collectvalues(const Tnode& set) {
 void TBasetree::setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount) {
     trainacc.set(n, percentof(traincorrect, traincount));
     testacc.set(n, percentof(testcorrect, testcount));
+}
+
+namespace {
+
+// The count of set's instances classified correctly, leaving their marks.
+int countkeepingmarks(const TBasetree& run, const Tnode& root, Tnode& set, bool multivariate) {
+    std::vector<bool> marks;
+    marks.reserve(set.instances.size());
+    for (const Telement& e : set.instances) marks.push_back(e.marked);
+    const int correct = run.countcorrect(root, set, multivariate);
+    for (std::size_t i = 0; i < marks.size(); ++i) set.instances[i].marked = marks[i];
+    return correct;
+}
+
+int countof(const Pnode& set) { return set ? static_cast<int>(set->instances.size()) : 0; }
+
+}  // namespace
+
+void TBasetree::recordcurvepoint(int n, const Tnode& root, bool multivariate) {
+    const int traincorrect = traincopy ? countkeepingmarks(*this, root, *traincopy, multivariate) : 0;
+    const int testcorrect = testcopy ? countkeepingmarks(*this, root, *testcopy, multivariate) : 0;
+    setcurvepoint(n, traincorrect, countof(traincopy), testcorrect, countof(testcopy));
+}
+
+void TBasetree::postprune(Tnode& node, bool multivariate) {
+    if (!trainset || !pruneset) return;
+    varno::postprune(node, prunecount(*trainset, *pruneset, data, forest, multivariate));
 }
 
 void TBasetree::showprogress() { showprogress(placedcount, datasize); }

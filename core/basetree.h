@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/branchtests.h"
+#include "core/classify.h"
 #include "core/curve.h"
 #include "core/nodes.h"
 #include "core/runtype.h"
@@ -47,6 +48,22 @@ public:
     // Curve point n: the percent of each copy classified correctly, 0 % for
     // an empty copy. A later point at the same n replaces it.
     void setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount);
+    // Curve point n of the tree of root (with forest, its voting forest),
+    // counted on traincopy and testcopy. The copies' marked flags stay as
+    // they were, as if fresh copies had been counted.
+    void recordcurvepoint(int n, const Tnode& root, bool multivariate);
+
+    // Classification and counting with the run's dataset and forest flag.
+    bool classify(const Tnode& node, const Telement& instance, bool multivariate,
+                  Tpathlisting* path = nullptr) const {
+        return varno::classify(node, instance, data, multivariate, path);
+    }
+    int countcorrect(const Tnode& root, Tnode& set, bool multivariate) const {
+        return varno::countcorrect(root, set, data, forest, multivariate);
+    }
+    // Reduced-error post-pruning of node's subtree, scoring the whole tree of
+    // trainset on pruneset; without a prune set nothing is pruned.
+    void postprune(Tnode& node, bool multivariate);
 
     // Through the main thread: the progress bar at placedcount of datasize,
     // kept within 0..100.

@@ -211,6 +211,63 @@ TEST_F(BasetreeTest, ValueListsSkipValuesThatAreNoNumbers) {
     EXPECT_EQ(run->valuelists[2], (std::vector<std::string>{"2"}));
 }
 
+// Instances of one feature, the class, with these class texts.
+Pnode classset(const std::vector<std::string>& classes, bool marked) {
+    Pnode set = newset();
+    for (const std::string& c : classes) {
+        Telement e;
+        e.marked = marked;
+        e.features = {Tfeature{}, textvalue(c)};
+        set->instances.push_back(e);
+    }
+    return set;
+}
+
+Pnode leaf(Tnode* parent, int majority) {
+    Pnode node = newnode("leaf", "", ' ', parent, {}, 0);
+    node->majority = majority;
+    return node;
+}
+
+class TreecountTest : public BasetreeTest {
+protected:
+    void SetUp() override {
+        BasetreeTest::SetUp();
+        definefeatures({ClassDef});
+        run->data.classfeature = 1;
+        run->data.classes = {"a", "b"};
+    }
+};
+
+TEST_F(TreecountTest, ACurvePointCountsBothCopiesAndLeavesTheirMarks) {
+    run->traincopy = classset({"a", "a", "b"}, true);
+    run->testcopy = newset();
+    const Pnode root = leaf(nullptr, 1);
+    run->recordcurvepoint(4, *root, false);
+    EXPECT_EQ(run->trainacc.at(4), 67);
+    EXPECT_EQ(run->testacc.at(4), 0);
+    for (const Telement& e : run->traincopy->instances) EXPECT_TRUE(e.marked);
+
+    // A forest of three trees voting a, b, b predicts b.
+    run->forest = true;
+    Pnode forest = newnode("Trees", "", ' ', nullptr, {}, 0);
+    for (int majority : {1, 2, 2}) forest->children.push_back(leaf(forest.get(), majority));
+    run->recordcurvepoint(5, *forest, false);
+    EXPECT_EQ(run->trainacc.at(5), 33);
+}
+
+TEST_F(TreecountTest, PostPruningScoresTheWholeTreeOnThePruneSet) {
+    run->trainset = leaf(nullptr, 1);
+    run->trainset->children.push_back(leaf(run->trainset.get(), 2));
+    run->postprune(*run->trainset, false);
+    EXPECT_EQ(run->trainset->children.size(), 1u);   // no prune set: nothing is pruned
+
+    run->pruneset = classset({"a", "a", "b"}, false);
+    run->postprune(*run->trainset, false);
+    EXPECT_TRUE(run->trainset->children.empty());
+    EXPECT_EQ(run->trainset->majority, 1);
+}
+
 TEST_F(BasetreeTest, FreesetsAlsoEmptiesTheErrorCurveAndTheValueLists) {
     setup();
     definefeatures({Integer});
