@@ -8,6 +8,7 @@
 // itself: TRuntype hands each call to the main thread and waits for it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,13 @@ public:
     virtual void setcolumns(const std::vector<std::string>& titles) = 0;
     // The View page's instance list gets the popup menu of this page's learner.
     virtual void offerlistpopup() = 0;
+    // The page's class list (the nearest-mean page's) shows these names, in
+    // order; a page without a class list ignores it.
+    virtual void setclasslist(const std::vector<std::string>& names) = 0;
 };
+
+// A cell of a batch result row; none leaves the grid's cell as it was.
+using Batchcell = std::optional<std::string>;
 
 // Where a finished run's results go besides its page.
 class Publisher {
@@ -66,7 +73,7 @@ public:
     virtual void setbatchstatus(int panel, const std::string& text) = 0;
     // Row `row` (from 1) of the batch result grid gets cells, by column from
     // 0; rows are added until the row exists, rows in between stay empty.
-    virtual void setbatchrow(int row, const std::vector<std::string>& cells) = 0;
+    virtual void setbatchrow(int row, const std::vector<Batchcell>& cells) = 0;
     // Sends a result message to the server through the client socket.
     virtual void sendresult(const std::string& message) = 0;
     // A tree file has been written, so lists of tree files can show it.

@@ -2,6 +2,7 @@
 // Recording stand-ins for a learner page, its tree view and the publishing
 // side: each call is kept with whether it came on the thread that made the
 // recorder (the test's main thread).
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -61,6 +62,7 @@ public:
     std::vector<double> mse;
     std::vector<std::string> columns;
     bool listpopup = false;
+    std::vector<std::string> classlist;
     RecordingTreeview tree;
 
     void setstatus(int panel, const std::string& text) override {
@@ -95,12 +97,18 @@ public:
         record("offerlistpopup()");
         listpopup = true;
     }
+    void setclasslist(const std::vector<std::string>& names) override {
+        record("setclasslist(" + std::to_string(names.size()) + ")");
+        classlist = names;
+    }
 };
 
 class RecordingPublisher : public Publisher, public Recorder {
 public:
     std::map<int, std::string> batchstatus;            // by panel
-    std::map<int, std::vector<std::string>> batchrows; // by row
+    // By row: the grid's cells as the calls left them; a cell a call leaves
+    // untouched keeps its text.
+    std::map<int, std::vector<std::string>> batchrows;
     std::vector<std::string> sent;
     std::vector<std::filesystem::path> saved;
 
@@ -108,9 +116,12 @@ public:
         record("setbatchstatus(" + std::to_string(panel) + "," + text + ")");
         batchstatus[panel] = text;
     }
-    void setbatchrow(int row, const std::vector<std::string>& cells) override {
+    void setbatchrow(int row, const std::vector<Batchcell>& cells) override {
         record("setbatchrow(" + std::to_string(row) + ")");
-        batchrows[row] = cells;
+        std::vector<std::string>& grid = batchrows[row];
+        if (grid.size() < cells.size()) grid.resize(cells.size());
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            if (cells[column]) grid[column] = *cells[column];
     }
     void sendresult(const std::string& message) override {
         record("sendresult(" + message + ")");

@@ -1,0 +1,77 @@
+#include "learners/publish.h"
+
+#include <filesystem>
+
+#include "core/prompter.h"
+#include "core/treefile.h"
+#include "core/treemeasures.h"
+#include "platform/numbertext.h"
+
+namespace varno {
+namespace {
+
+// Saves the run's tree file; false, with the reason told, when it is not saved.
+bool savetreefile(TRuntype& run, const Tnode& tree, const std::string& learnerfolder) {
+    std::filesystem::path file;
+    try {
+        if (run.treedir.empty()) throw Treefileerror("no tree directory is set");
+        file = treefilepath(run.treedir, run.data.directory, learnerfolder, run.postpruning, run.splitno,
+                            run.trainfile.string());
+    } catch (const Treefileerror& error) {
+        prompter().message(std::string("The tree is not saved: ") + error.what() + ".");
+        return false;
+    }
+    try {
+        const Treesave save = savetree(tree, file);
+        if (const std::string note = save.note(file); !note.empty()) prompter().message(note);
+    } catch (const Treefileerror& error) {
+        prompter().message(error.what());
+        return false;
+    }
+    run.publisher().treesaved(file);
+    return true;
+}
+
+std::string score(const Runfigures& figures) {
+    return formatint(figures.correct) + "/" + formatint(figures.testcount);
+}
+
+}  // namespace
+
+std::string runtimetext(double seconds) { return formatfixed(seconds, 2); }
+
+std::string testresulttext(int correct, int count) { return formatint(correct) + " OUT OF " + formatint(count); }
+
+std::string nodefigures(const Tnode& root) {
+    return formatint(countnodes(root, false)) + "/" + formatint(countnodes(root, true));
+}
+
+std::string resultmessage(const TRuntype& run, const Runfigures& figures, const std::string& runtime) {
+    std::string message = figures.nodes ? "1;2;" : "1;1;";
+    message += formatint(run.runno) + ";" + formatint(run.iteration) + ";" + score(figures) + ";" + runtime;
+    if (figures.nodes) message += ";" + *figures.nodes;
+    return message;
+}
+
+std::vector<Batchcell> batchrow(const TRuntype& run, const Runfigures& figures, const std::string& runtime) {
+    return {run.runname + formatint(run.iteration), score(figures), figures.nodes, runtime};
+}
+
+void publishresults(TRuntype& run, const Publishing& how) {
+    run.stampend();
+    const std::string runtime = runtimetext(run.seconds);
+    run.view().setstatus(how.timepanel, runtime);
+
+    if (run.savepending && !run.batchmode && !run.clientmode)
+        run.savepending = how.tree != nullptr && !savetreefile(run, *how.tree, how.learnerfolder);
+
+    run.finished = true;
+
+    if (run.clientmode) {
+        run.publisher().sendresult(resultmessage(run, how.figures(), runtime));
+    } else if (run.batchmode) {
+        run.publisher().setbatchrow(run.runno, batchrow(run, how.figures(), runtime));
+    }
+}
+
+}  // namespace varno

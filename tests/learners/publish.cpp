@@ -1,0 +1,225 @@
+#include "learners/publish.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/prompter.h"
+#include "core/treefile.h"
+#include "core/treemeasures.h"
+#include "platform/numbertext.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/tempfolder.h"
+
+namespace varno {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingPublisher;
+using testing::RecordingRunview;
+using testing::TempFolder;
+
+class Capturingprompter : public Prompter {
+public:
+    std::vector<std::string> messages;
+    void message(const std::string& text) override { messages.push_back(text); }
+    bool confirm(const std::string&) override { return true; }
+    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
+};
+
+// A run that grows a fixed tree of seven nodes and four leaves on its
+// training set, one node at a time, stopping when asked.
+class Treerun : public TRuntype {
+public:
+    using TRuntype::TRuntype;
+
+protected:
+    void Execute() override {
+        Tnode& root = *trainset;
+        for (const char* side : {"A", "B"}) {
+            if (Terminated()) return;
+            Tnode* child = root.children.emplace_back(newnode(side, "", '=', &root, {}, 1)).get();
+            for (const char* leaf : {"1", "2"}) {
+                if (Terminated()) return;
+                child->children.push_back(newnode(std::string(side) + leaf, "", '<', child, {}, 2));
+            }
+        }
+    }
+};
+
+class PublishTest : public ::testing::Test {
+protected:
+    Mainbridge bridge;
+    RecordingRunview view;
+    RecordingPublisher publisher;
+    Capturingprompter boxes;
+    Prompter* previousprompter = nullptr;
+    TempFolder folder;
+    int counts = 0;   // how often the figures were counted
+
+    void SetUp() override { previousprompter = setprompter(&boxes); }
+    void TearDown() override {
+        setprompter(previousprompter);
+        setdecimalseparator('.');
+    }
+
+    // An ID3 run on RUN3.tra of the dataset folder iris, Split No 5,
+    // pre-pruning, as the run driver sets it up for the selected files.
+    Runptr<Treerun> newrun(bool clientmode, bool batchmode) {
+        auto run = makerun<Treerun>(Runlinks{bridge, view, publisher, clientmode});
+        run->learnername = "Idtree";
+        run->runname = "-Idtree--S";
+        run->runno = 7;
+        run->iteration = 4;
+        run->splitno = 5;
+        run->postpruning = false;
+        run->batchmode = batchmode;
+        run->savepending = true;
+        run->treedir = folder / "TREES";
+        run->trainfile = "/data/iris/RUN3.tra";
+        run->data.directory = "iris";
+        run->trainset = newset();
+        run->testset = newset();
+        run->traincopy = newset();
+        run->testcopy = newset();
+        Treerun* self = run.get();
+        run->OnTerminate = [this, self](TRuntype& ended) {
+            publishresults(ended, Publishing{3, self->trainset.get(), "Idtree", [this, self] {
+                                                 ++counts;
+                                                 return Runfigures{45, 50, nodefigures(*self->trainset)};
+                                             }});
+        };
+        return run;
+    }
+
+    fs::path treefile() const { return folder / "TREES" / "iris" / "Idtree" / "pre" / "5" / "RUN3.tree"; }
+
+    static void finish(TRuntype& run) {
+        run.start();
+        run.waitfor();
+    }
+};
+
+TEST_F(PublishTest, RunTimesHaveTwoDecimalsAndTheLocaleSeparator) {
+    EXPECT_EQ(runtimetext(12.5), "12.50");
+    EXPECT_EQ(runtimetext(0.274), "0.27");
+    EXPECT_EQ(runtimetext(0.0), "0.00");
+    setdecimalseparator(',');
+    EXPECT_EQ(runtimetext(3.456), "3,46");
+    EXPECT_EQ(testresulttext(45, 50), "45 OUT OF 50");
+}
+
+TEST_F(PublishTest, AnInteractiveRunOnTheSelectedFilesSavesItsTreeAndPublishesNothingElse) {
+    auto run = newrun(false, false);
+    finish(*run);
+    ASSERT_FALSE(run->failed) << run->failure;
+    EXPECT_TRUE(run->finished);
+    EXPECT_FALSE(run->savepending);
+    EXPECT_EQ(view.status[3], runtimetext(run->seconds));
+    ASSERT_EQ(publisher.saved, (std::vector<fs::path>{treefile()}));
+    const Pnode back = readtreefile(treefile());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(countnodes(*back, false), 7);
+    EXPECT_EQ(countnodes(*back, true), 4);
+    EXPECT_EQ(back->children[1]->children[0]->label, "B1");
+    EXPECT_TRUE(publisher.sent.empty());
+    EXPECT_TRUE(publisher.batchrows.empty());
+    EXPECT_EQ(counts, 0);
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(view.allonmain());
+}
+
+TEST_F(PublishTest, ARunNotOnTheSelectedFilesSavesNoTree) {
+    auto run = newrun(false, false);
+    run->savepending = false;
+    finish(*run);
+    EXPECT_TRUE(run->finished);
+    EXPECT_FALSE(fs::exists(folder / "TREES"));
+    EXPECT_TRUE(publisher.saved.empty());
+    EXPECT_EQ(view.status.count(3), 1u);
+}
+
+TEST_F(PublishTest, ABatchRunWritesItsRowAndNoTreeFile) {
+    auto run = newrun(false, true);
+    finish(*run);
+    ASSERT_FALSE(run->failed) << run->failure;
+    EXPECT_TRUE(run->finished);
+    ASSERT_EQ(publisher.batchrows.size(), 1u);
+    EXPECT_EQ(publisher.batchrows[7], (std::vector<std::string>{"-Idtree--S4", "45/50", "7/4", view.status[3]}));
+    EXPECT_TRUE(publisher.sent.empty());
+    EXPECT_FALSE(fs::exists(folder / "TREES"));
+    EXPECT_EQ(counts, 1);
+}
+
+TEST_F(PublishTest, AClientRunSendsItsResultAndWritesNeitherRowNorTree) {
+    for (bool batchmode : {false, true}) {
+        publisher.sent.clear();
+        auto run = newrun(true, batchmode);
+        finish(*run);
+        ASSERT_FALSE(run->failed) << run->failure;
+        EXPECT_TRUE(run->finished);
+        EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;7;4;45/50;" + view.status[3] + ";7/4"}));
+    }
+    EXPECT_TRUE(publisher.batchrows.empty());
+    EXPECT_FALSE(fs::exists(folder / "TREES"));
+}
+
+TEST_F(PublishTest, ALearnerWithoutATreeSendsNoNodeFiguresAndLeavesTheNodeCell) {
+    auto run = makerun<Treerun>(Runlinks{bridge, view, publisher, false});
+    run->runname = "-Nearestmean--S";
+    run->runno = 8;
+    run->iteration = 4;
+    const Runfigures figures{45, 50, std::nullopt};
+    EXPECT_EQ(resultmessage(*run, figures, "0.27"), "1;1;8;4;45/50;0.27");
+    publisher.batchrows[8] = {"old", "old", "kept", "old"};
+    publisher.setbatchrow(8, batchrow(*run, figures, "0.27"));
+    EXPECT_EQ(publisher.batchrows[8], (std::vector<std::string>{"-Nearestmean--S4", "45/50", "kept", "0.27"}));
+}
+
+TEST_F(PublishTest, AFailedSaveIsToldAndTheRunIsStillFinished) {
+    testing::writebytes(folder / "TREES", "a file where the tree folder should be");
+    auto run = newrun(false, false);
+    finish(*run);
+    EXPECT_TRUE(run->finished);
+    EXPECT_FALSE(run->failed);
+    EXPECT_TRUE(run->savepending);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_NE(boxes.messages[0].find("RUN3.tree is not saved"), std::string::npos) << boxes.messages[0];
+    EXPECT_TRUE(publisher.saved.empty());
+    EXPECT_EQ(view.status.count(3), 1u);
+}
+
+TEST_F(PublishTest, WithoutATreeDirectoryNothingIsWrittenBelowTheWorkingFolder) {
+    auto run = newrun(false, false);
+    run->treedir.clear();
+    const fs::path working = fs::current_path();
+    fs::current_path(folder.path());
+    finish(*run);
+    fs::current_path(working);
+    EXPECT_TRUE(run->finished);
+    EXPECT_TRUE(run->savepending);
+    EXPECT_FALSE(fs::exists(folder / "iris"));
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{"The tree is not saved: no tree directory is set."}));
+}
+
+TEST_F(PublishTest, AStoppedRunPublishesItsPartialTree) {
+    auto saving = newrun(false, false);
+    saving->Terminate();
+    finish(*saving);
+    EXPECT_TRUE(saving->finished);
+    const Pnode back = readtreefile(treefile());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(countnodes(*back, false), 1);
+
+    auto sending = newrun(true, true);
+    sending->Terminate();
+    finish(*sending);
+    EXPECT_TRUE(sending->finished);
+    EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;7;4;45/50;" + view.status[3] + ";1/1"}));
+}
+
+}  // namespace
+}  // namespace varno
