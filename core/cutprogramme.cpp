@@ -1,0 +1,338 @@
+// The multi-cut search as a dynamic programme. With every value within the
+// bounds, the parts of a tuple are the ranges of sorted distinct keys between
+// consecutive bounds, each bound being the number of keys below its value +
+// 0.0001 (the lowest bound: the keys at or below it). So the merit depends on
+// the tuple only through its m bounds, and many tuples share one partition.
+//
+// Merits summed in floating point depend on the order of the sums, so the
+// programme works in two steps. First, approximate costs per part give, for
+// every bound and number of parts, the cheapest way there and the cheapest way
+// on to the end; a partition within a small tolerance of the optimum can only
+// use bounds and steps within that tolerance. Then, over those steps only,
+// every value the running sums can take is carried exactly as the merit sums
+// them, the lowest merit is found, and the winning tuple is rebuilt from the
+// last position down, taking at each the first list entry that still leads to
+// that merit, which is the first tuple of that merit in odometer order.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/cutsearch.h"
+#include "core/impurity.h"
+
+namespace varno {
+namespace {
+
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+// A part's share of the merit computed in the cheapest stable form: from the
+// weighted class counts x of the part, with W its weight and T the total,
+// (W log2 W - sum x log2 x) / T, (W - sum x^2 / W) / T or
+// sum sqrt(x (W - x)) / T.
+class Tapproxcost {
+public:
+    Tapproxcost(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
+                std::size_t highest)
+        : histogram_(histogram), criterion_(criterion) {
+        const int classes = histogram.classes();
+        unit_ = true;
+        std::int64_t all = 0;
+        for (int c = 1; c <= classes; ++c) {
+            const double w = classweight(weights, c);
+            weights_.push_back(w);
+            unit_ = unit_ && w == 1.0;
+            const std::int32_t n = histogram.total(c);
+            all += n;
+            std::vector<double> table(static_cast<std::size_t>(n) + 1, 0.0);
+            for (std::int32_t i = 1; i <= n; ++i) {
+                const double x = w * static_cast<double>(i);
+                table[static_cast<std::size_t>(i)] = x * std::log2(x);
+            }
+            xlogx_.push_back(std::move(table));
+            total_ += w * static_cast<double>(histogram.prefix(highest, c) - histogram.prefix(lowest, c));
+        }
+        if (unit_) {
+            nlogn_.assign(static_cast<std::size_t>(all) + 1, 0.0);
+            for (std::int64_t i = 1; i <= all; ++i)
+                nlogn_[static_cast<std::size_t>(i)] = static_cast<double>(i) * std::log2(static_cast<double>(i));
+        }
+    }
+
+    double total() const { return total_; }
+
+    double operator()(std::size_t lo, std::size_t hi) const {
+        if (hi <= lo) return 0.0;
+        const int classes = histogram_.classes();
+        double weight = 0.0;
+        double sum = 0.0;
+        std::int32_t count = 0;
+        for (int c = 1; c <= classes; ++c) {
+            const std::int32_t n = histogram_.prefix(hi, c) - histogram_.prefix(lo, c);
+            if (n == 0) continue;
+            const double x = weights_[static_cast<std::size_t>(c - 1)] * static_cast<double>(n);
+            weight += x;
+            count += n;
+            if (criterion_ == InformationGain) sum += xlogx_[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(n)];
+            if (criterion_ == GiniIndex) sum += x * x;
+        }
+        if (weight == 0.0) return 0.0;
+        switch (criterion_) {
+            case InformationGain: {
+                const double wlogw = unit_ ? nlogn_[static_cast<std::size_t>(count)] : weight * std::log2(weight);
+                return (wlogw - sum) / total_;
+            }
+            case GiniIndex: return (weight - sum / weight) / total_;
+            case SquareRoot: {
+                for (int c = 1; c <= classes; ++c) {
+                    const std::int32_t n = histogram_.prefix(hi, c) - histogram_.prefix(lo, c);
+                    if (n == 0) continue;
+                    const double x = weights_[static_cast<std::size_t>(c - 1)] * static_cast<double>(n);
+                    sum += std::sqrt(x * (weight - x));
+                }
+                return sum / total_;
+            }
+            default: return 0.0;
+        }
+    }
+
+private:
+    const Tkeyhistogram& histogram_;
+    int criterion_;
+    bool unit_ = true;
+    double total_ = 0.0;
+    std::vector<double> weights_;
+    std::vector<std::vector<double>> xlogx_;
+    std::vector<double> nlogn_;
+};
+
+// A part exactly as the merit sees it.
+struct Tpart {
+    double weight;
+    double spread;
+};
+
+// The running sums of the merit after some parts: the total weight so far
+// and the sum of the parts' terms, the latter with the total of the whole
+// partition that the sums are meant to reach.
+using Tsums = std::pair<double, double>;
+
+void addunique(std::vector<double>& set, double v) {
+    if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+}
+void addunique(std::vector<Tsums>& set, const Tsums& v) {
+    if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+}
+
+}  // namespace
+
+struct Tcutsearch::Tpasses {
+    Tpasses(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
+            std::size_t highest)
+        : cost(histogram, weights, criterion, lowest, highest) {}
+
+    int layers = 0;
+    Tapproxcost cost;
+    std::vector<std::size_t> bounds;               // the distinct reaches of the values, ascending
+    std::size_t firstbound = 0;                    // the bound of the list's first entry
+    std::vector<std::size_t> boundof;              // per candidate
+    std::vector<std::vector<std::size_t>> groups;  // per bound, its candidates in list order
+    std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
+    std::vector<double> suffixcost;                // [k * layers + r]: from bound k with r more cuts to the end
+
+    double before(std::size_t k, int j) const {
+        return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
+    }
+    double after(std::size_t k, int r) const {
+        return suffixcost[k * static_cast<std::size_t>(layers) + static_cast<std::size_t>(r)];
+    }
+};
+
+const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
+    if (passes_ && passes_->layers >= m) return *passes_;
+    auto p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
+    const int layers = std::max(m, maxcuts_);
+    p->layers = layers;
+    for (const Tcandidate& c : candidates_) p->bounds.push_back(c.reach);
+    std::sort(p->bounds.begin(), p->bounds.end());
+    p->bounds.erase(std::unique(p->bounds.begin(), p->bounds.end()), p->bounds.end());
+    const std::size_t count = p->bounds.size();
+    p->groups.resize(count);
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        const auto k = static_cast<std::size_t>(std::lower_bound(p->bounds.begin(), p->bounds.end(), candidates_[i].reach) -
+                                                p->bounds.begin());
+        p->boundof.push_back(k);
+        p->groups[k].push_back(i);
+    }
+    const std::size_t first = p->boundof.front();
+    p->firstbound = first;
+    const auto width = static_cast<std::size_t>(layers + 1);
+    const auto cost = [&](std::size_t lo, std::size_t hi) { return p->cost(lo, hi); };
+
+    // Forward: the cheapest j parts ending at each bound. From the second cut
+    // on, bounds below the first entry's are not used.
+    p->prefixcost.assign(count * width, kInfinite);
+    for (std::size_t k = 0; k < count; ++k) {
+        double* into = &p->prefixcost[k * width];
+        into[1] = cost(lowest_, p->bounds[k]);
+        if (layers < 2 || k < first) continue;
+        for (std::size_t from = 0; from < k; ++from) {
+            const double c = cost(p->bounds[from], p->bounds[k]);
+            const double* prior = &p->prefixcost[from * width];
+            for (int j = 2; j <= layers; ++j) into[j] = std::min(into[j], prior[j - 1] + c);
+        }
+        for (int j = 2; j <= layers; ++j) into[j] = std::min(into[j], into[j - 1]);
+    }
+    // Backward: the cheapest way from each bound to the end with r more cuts.
+    const auto lwidth = static_cast<std::size_t>(layers);
+    p->suffixcost.assign(count * lwidth, kInfinite);
+    for (std::size_t k = count; k-- > 0;) {
+        double* into = &p->suffixcost[k * lwidth];
+        into[0] = cost(p->bounds[k], highest_);
+        for (std::size_t to = std::max(k + 1, first); to < count; ++to) {
+            const double c = cost(p->bounds[k], p->bounds[to]);
+            const double* later = &p->suffixcost[to * lwidth];
+            for (int r = 1; r < layers; ++r) into[r] = std::min(into[r], c + later[r - 1]);
+        }
+        if (k >= first)
+            for (int r = 1; r < layers; ++r) into[r] = std::min(into[r], into[r - 1]);
+    }
+    passes_ = std::move(p);
+    return *passes_;
+}
+
+Tcutchoice Tcutsearch::programmed(int m) const {
+    if (m < 1 || candidates_.empty()) return {};
+    if (!programmable_) return enumerated(m);
+    const Tpasses& p = passes(m);
+    const auto cuts = static_cast<std::size_t>(m);
+    // Nothing counted, or no criterion: every tuple scores 0.0 and the first wins.
+    if (!(p.cost.total() > 0.0) || criterion_ < InformationGain || criterion_ > SquareRoot)
+        return choice(0.0, std::vector<std::size_t>(cuts, 0));
+
+    const std::size_t count = p.bounds.size();
+    double optimum = kInfinite;
+    for (std::size_t k = 0; k < count; ++k) optimum = std::min(optimum, p.before(k, m) + p.after(k, 0));
+    const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
+
+    // The bounds of each layer (cut position) that can lie on a partition
+    // within the tolerance; layer 0 is the lowest bound, layer m + 1 the end.
+    std::vector<std::vector<std::size_t>> nodes(cuts + 2);
+    for (std::size_t j = 1; j <= cuts; ++j)
+        for (std::size_t k = j == 1 ? 0 : p.firstbound; k < count; ++k)
+            if (p.before(k, static_cast<int>(j)) + p.after(k, m - static_cast<int>(j)) <= ceiling) nodes[j].push_back(k);
+    nodes[0].push_back(0);
+    nodes[cuts + 1].push_back(0);
+    const auto low = [&](std::size_t j, std::size_t node) { return j == 0 ? lowest_ : p.bounds[nodes[j][node]]; };
+    const auto high = [&](std::size_t j, std::size_t node) {
+        return j == cuts + 1 ? highest_ : p.bounds[nodes[j][node]];
+    };
+
+    std::vector<double> row(static_cast<std::size_t>(histogram_.classes()));
+    const auto exact = [&](std::size_t lo, std::size_t hi) {
+        histogram_.range(lo, hi, row);
+        const double weight = partweight(row, weights_);
+        return Tpart{weight, weight == 0.0 ? 0.0 : partspread(row, weights_, weight, criterion_)};
+    };
+    // Calls f(from, part) for every step within the tolerance from layer j - 1
+    // into node `to` of layer j.
+    const auto steps = [&](std::size_t j, std::size_t to, const auto& f) {
+        const std::size_t end = high(j, to);
+        for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
+            const std::size_t start = low(j - 1, from);
+            if (start > end) break;
+            if (j >= 2 && j <= cuts) {
+                const std::size_t a = nodes[j - 1][from];
+                const std::size_t b = nodes[j][to];
+                if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + p.after(b, m - static_cast<int>(j)) >
+                    ceiling)
+                    continue;
+            }
+            f(from, exact(start, end));
+        }
+    };
+    const auto advance = [&](const Tsums& s, const Tpart& part, double total) {
+        if (part.weight == 0.0) return s;
+        return Tsums{s.first + part.weight, s.second + partterm(part.weight / total, part.spread, criterion_)};
+    };
+
+    // Every total weight the partitions can reach.
+    std::vector<std::vector<std::vector<double>>> weights(cuts + 2);
+    weights[0] = {{0.0}};
+    for (std::size_t j = 1; j <= cuts + 1; ++j) {
+        weights[j].resize(nodes[j].size());
+        for (std::size_t to = 0; to < nodes[j].size(); ++to)
+            steps(j, to, [&](std::size_t from, const Tpart& part) {
+                for (const double w : weights[j - 1][from]) addunique(weights[j][to], w + part.weight);
+            });
+    }
+    const std::vector<double> totals = weights[cuts + 1][0];
+
+    // Per total, the running sums each node can hold, and the lowest merit.
+    std::vector<std::vector<std::vector<std::vector<Tsums>>>> sums(totals.size());
+    double best = kInfinite;
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        auto& layer = sums[t];
+        layer.resize(cuts + 2);
+        layer[0] = {{Tsums{0.0, 0.0}}};
+        for (std::size_t j = 1; j <= cuts + 1; ++j) {
+            layer[j].resize(nodes[j].size());
+            for (std::size_t to = 0; to < nodes[j].size(); ++to)
+                steps(j, to, [&](std::size_t from, const Tpart& part) {
+                    for (const Tsums& s : layer[j - 1][from]) addunique(layer[j][to], advance(s, part, totals[t]));
+                });
+        }
+        for (const Tsums& s : layer[cuts + 1][0])
+            if (s.first == totals[t]) best = std::min(best, s.second);
+    }
+
+    // Rebuild the first tuple of the best merit, from the last position down.
+    struct Tlive {
+        std::size_t total;
+        Tsums sums;
+    };
+    std::vector<Tlive> live;
+    for (std::size_t t = 0; t < totals.size(); ++t)
+        if (std::find(sums[t][cuts + 1][0].begin(), sums[t][cuts + 1][0].end(), Tsums{totals[t], best}) !=
+            sums[t][cuts + 1][0].end())
+            live.push_back({t, Tsums{totals[t], best}});
+    std::size_t at = 0;   // the node of layer j + 1 the tuple goes through
+    std::vector<std::size_t> tuple(cuts + 1);
+    const double first = candidates_.front().value;
+    for (std::size_t j = cuts; j >= 1; --j) {
+        struct Toption {
+            std::size_t node;
+            Tlive live;
+        };
+        std::vector<Toption> options;
+        steps(j + 1, at, [&](std::size_t from, const Tpart& part) {
+            for (const Tlive& l : live)
+                for (const Tsums& s : sums[l.total][j][from])
+                    if (advance(s, part, totals[l.total]) == l.sums) options.push_back({from, {l.total, s}});
+        });
+        std::size_t entry = candidates_.size();
+        for (const Toption& o : options)
+            for (const std::size_t e : p.groups[nodes[j][o.node]]) {
+                if (e >= entry) break;
+                const double v = candidates_[e].value;
+                if (j >= 2 && v < first) continue;
+                if (j < cuts && candidates_[tuple[j + 1]].value < v) continue;
+                entry = e;
+                break;
+            }
+        // Only a tolerance too tight for the data could leave no entry; the
+        // enumeration is then the sure way.
+        if (entry == candidates_.size()) return enumerated(m);
+        tuple[j] = entry;
+        live.clear();
+        for (const Toption& o : options)
+            if (nodes[j][o.node] == p.boundof[entry]) {
+                at = o.node;
+                live.push_back(o.live);
+            }
+    }
+    return choice(best, std::vector<std::size_t>(tuple.begin() + 1, tuple.end()));
+}
+
+}  // namespace varno

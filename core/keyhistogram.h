@@ -1,0 +1,47 @@
+#pragma once
+// The class counts of one feature's instances at one node, sorted by value:
+// the distinct values in ascending order and, for every prefix of them, how
+// many instances of each class it holds. The split searches read any range of
+// values' class counts from it in constant time per class.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace varno {
+
+class Tkeyhistogram {
+public:
+    // keys[i] and classes[i] belong to instance i. An instance whose key is
+    // NaN, or whose class is outside 1..classcount, is counted nowhere.
+    Tkeyhistogram(std::span<const double> keys, std::span<const int> classes, int classcount);
+
+    // The number of distinct counted keys, and the i-th of them (from 0).
+    std::size_t size() const { return keys_.size(); }
+    double key(std::size_t i) const { return keys_[i]; }
+    int classes() const { return classes_; }
+
+    // How many distinct keys lie below x, and at or below x.
+    std::size_t below(double x) const;
+    std::size_t atmost(double x) const;
+
+    // The instances of class c (from 1) among the first i distinct keys.
+    std::int32_t prefix(std::size_t i, int c) const {
+        return prefix_[i * static_cast<std::size_t>(classes_) + static_cast<std::size_t>(c - 1)];
+    }
+    // The instances of class c among the whole counted set.
+    std::int32_t total(int c) const { return prefix(size(), c); }
+
+    // The class counts of the distinct keys lo..hi-1 into row (one entry per
+    // class, class 1 first); zeros when hi <= lo.
+    void range(std::size_t lo, std::size_t hi, std::span<double> row) const;
+    // The same less the counts of lo2..hi2-1, a range within lo..hi-1.
+    void range(std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2, std::span<double> row) const;
+
+private:
+    int classes_ = 0;
+    std::vector<double> keys_;
+    std::vector<std::int32_t> prefix_;   // (size + 1) rows of classes_ counts
+};
+
+}  // namespace varno

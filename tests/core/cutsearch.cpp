@@ -1,0 +1,309 @@
+#include "core/cutsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/impurity.h"
+#include "platform/numbertext.h"
+
+namespace varno {
+namespace {
+
+// One feature of one node, as the search receives it.
+struct Tfeatureset {
+    std::vector<double> keys;
+    std::vector<int> classes;
+    std::vector<double> values;    // the value list
+    std::vector<double> weights;   // from 1
+    int classcount = 2;
+    int criterion = InformationGain;
+};
+
+struct Tliteral {
+    Tcutchoice choice;
+    std::vector<std::vector<int>> scored;   // the tuples in the order scored
+};
+
+// The search word for word: an odometer over the value list whose first
+// position turns fastest, scoring the starting tuple and every ordered tuple
+// by one pass over the instances.
+Tliteral literalcuts(const Tfeatureset& s, int m) {
+    Tliteral out;
+    std::vector<int> entries;   // the list entries that hold a number
+    for (std::size_t i = 0; i < s.values.size(); ++i)
+        if (!std::isnan(s.values[i])) entries.push_back(static_cast<int>(i));
+    const int count = static_cast<int>(entries.size());
+    if (m < 1 || count == 0) return out;
+    const auto value = [&](int p) { return s.values[static_cast<std::size_t>(entries[static_cast<std::size_t>(p)])]; };
+    std::vector<int> p(static_cast<std::size_t>(m) + 1, 0);
+    double best = 100.0;
+    for (;;) {
+        std::vector<double> b(static_cast<std::size_t>(m) + 2);
+        b[0] = -2147483647;
+        for (int j = 1; j <= m; ++j) b[static_cast<std::size_t>(j)] = value(p[static_cast<std::size_t>(j)]);
+        b[static_cast<std::size_t>(m) + 1] = 2147483647;
+        Tcounttable table(m + 1, s.classcount);
+        for (std::size_t i = 0; i < s.keys.size(); ++i) {
+            const double v = s.keys[i];
+            for (int j = 1; j <= m + 1; ++j)
+                if (b[static_cast<std::size_t>(j) - 1] < v && v < b[static_cast<std::size_t>(j)] + 0.0001) {
+                    table.add(j, s.classes[i]);
+                    break;
+                }
+        }
+        out.scored.emplace_back(p.begin() + 1, p.end());
+        const double merit = varno::merit(table, s.weights, s.criterion, m + 1);
+        if (merit < best) {
+            best = merit;
+            out.choice.merit = merit;
+            out.choice.cuts = b;
+            out.choice.positions.clear();
+            for (int j = 1; j <= m; ++j) out.choice.positions.push_back(entries[static_cast<std::size_t>(p[static_cast<std::size_t>(j)])]);
+        }
+        int i = 1;
+        bool finished = false;
+        for (;;) {
+            if (++p[static_cast<std::size_t>(i)] == count) {
+                p[static_cast<std::size_t>(i)] = 0;
+                if (++i == m + 1) {
+                    finished = true;
+                    break;
+                }
+                continue;
+            }
+            bool ordered = true;
+            for (int j = 1; j < m; ++j)
+                if (!(value(p[static_cast<std::size_t>(j)]) <= value(p[static_cast<std::size_t>(j) + 1]))) ordered = false;
+            if (ordered) break;
+        }
+        if (finished) break;
+    }
+    return out;
+}
+
+Tcutsearch searchof(const Tfeatureset& s, int maxcuts = 0) {
+    return Tcutsearch(s.keys, s.classes, s.values, s.weights, s.classcount, s.criterion, maxcuts);
+}
+
+std::vector<std::uint64_t> bitsof(const std::vector<double>& v) {
+    std::vector<std::uint64_t> bits;
+    for (const double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    return bits;
+}
+
+std::string describe(const Tfeatureset& s, int m) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "m " << m << ", criterion " << s.criterion << ", classes " << s.classcount << "\nkeys/classes:";
+    for (std::size_t i = 0; i < s.keys.size(); ++i) out << ' ' << s.keys[i] << '/' << s.classes[i];
+    out << "\nvalues:";
+    for (const double v : s.values) out << ' ' << v;
+    out << "\nweights:";
+    for (const double w : s.weights) out << ' ' << w;
+    return out.str();
+}
+
+void expectsame(const Tcutchoice& expected, const Tcutchoice& actual, const std::string& what) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(expected.merit), std::bit_cast<std::uint64_t>(actual.merit))
+        << what << "\nmerit " << expected.merit << " against " << actual.merit;
+    EXPECT_EQ(bitsof(expected.cuts), bitsof(actual.cuts)) << what;
+    EXPECT_EQ(expected.positions, actual.positions) << what;
+}
+
+// The value list the tree learner builds: each key's 15-digit text, once, in
+// first-seen order, read back as a number.
+std::vector<double> valuelistof(const std::vector<double>& keys) {
+    std::vector<std::string> texts;
+    for (const double k : keys) {
+        const std::string t = formatgeneral(k, 15);
+        if (std::find(texts.begin(), texts.end(), t) == texts.end()) texts.push_back(t);
+    }
+    return listvalues(texts);
+}
+
+// Small sets full of repeated values, values closer than 0.0001, ties and,
+// now and then, values beyond the bounds.
+Tfeatureset randomset(std::mt19937& random, int maxdistinct) {
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Tfeatureset s;
+    s.classcount = 2 + pick(5);
+    s.criterion = pick(3);
+    std::vector<double> pool;
+    const int distinct = 1 + pick(maxdistinct);
+    static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015, -0.00005, 0.5};
+    const bool wide = pick(12) == 0;
+    static const double extremes[] = {-2147483647.0, -2147483648.0, 2147483647.0, 2147483647.00005, -3e9, 3e9};
+    while (static_cast<int>(pool.size()) < distinct) {
+        double v = pick(7) - 3 + offsets[pick(7)];
+        if (wide && pick(3) == 0) v = extremes[pick(6)];
+        pool.push_back(v);
+    }
+    const int n = pick(28);
+    for (int i = 0; i < n; ++i) {
+        s.keys.push_back(pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]);
+        s.classes.push_back(pick(10) == 0 ? -1 : 1 + pick(s.classcount));
+    }
+    s.values = valuelistof(s.keys);
+    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + offsets[pick(7)]);
+    if (pick(10) == 0) s.values.insert(s.values.begin() + pick(static_cast<int>(s.values.size()) + 1),
+                                       std::numeric_limits<double>::quiet_NaN());
+    s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
+    if (pick(2) == 0) {
+        static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1.1};
+        for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = ratios[pick(7)];
+    }
+    return s;
+}
+
+TEST(Cutsearch, BothWaysMatchTheLiteralSearch) {
+    std::mt19937 random(6876);
+    const int maxdistinct[] = {0, 18, 12, 9, 7, 6};
+    for (int m = 1; m <= 5; ++m)
+        for (int round = 0; round < 500; ++round) {
+            const Tfeatureset s = randomset(random, maxdistinct[m]);
+            const Tcutsearch search = searchof(s);
+            const Tliteral literal = literalcuts(s, m);
+            const std::string what = describe(s, m);
+            expectsame(literal.choice, search.enumerated(m), "enumerated\n" + what);
+            expectsame(literal.choice, search.programmed(m), "programmed\n" + what);
+            expectsame(literal.choice, search.best(m), "best\n" + what);
+            EXPECT_EQ(search.scoredcount(m), static_cast<double>(literal.scored.size())) << what;
+            if (HasFailure()) return;
+        }
+}
+
+// Sets too large for the literal search, with the ties that make the
+// programme's work hard: separable classes (so spare cuts may go anywhere in
+// a pure run), repeated blocks of classes, weights that are not whole numbers.
+TEST(Cutsearch, ProgrammeMatchesEnumerationOnLargerSets) {
+    std::mt19937 random(1234);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 60; ++round) {
+        Tfeatureset s;
+        s.classcount = 2 + pick(3);
+        s.criterion = round % 3;
+        const int m = 2 + pick(3);
+        const int distinct = m == 2 ? 60 + pick(60) : m == 3 ? 20 + pick(20) : 10 + pick(8);
+        const int layout = pick(3);
+        for (int i = 0; i < 4 * distinct; ++i) {
+            const int v = pick(distinct);
+            s.keys.push_back(v * 0.25 + (pick(4) == 0 ? 0.00005 : 0.0));
+            int c = 1 + pick(s.classcount);
+            if (layout == 0) c = 1 + v * s.classcount / distinct;
+            if (layout == 1) c = 1 + (v / 3) % s.classcount;
+            s.classes.push_back(c);
+        }
+        s.values = valuelistof(s.keys);
+        s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
+        if (pick(2) == 0)
+            for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = 1.0 + pick(5) / 3.0;
+        const Tcutsearch search = searchof(s);
+        expectsame(search.enumerated(m), search.programmed(m), describe(s, m));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(Cutsearch, ScoresTuplesInOdometerOrder) {
+    // Values 5, 3, 4 in first-seen order with two cuts: the second position
+    // stays on values not below the first entry, so only (5, 5), (3, 5) and
+    // (4, 5) are scored, in this order.
+    Tfeatureset s;
+    s.keys = {5, 3, 4};
+    s.classes = {1, 2, 1};
+    s.values = {5, 3, 4};
+    s.weights = {0, 1, 1};
+    const Tliteral literal = literalcuts(s, 2);
+    EXPECT_EQ(literal.scored, (std::vector<std::vector<int>>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(searchof(s).scoredcount(2), 3.0);
+    // (3, 5) separates the classes: 3 | 4 | 5 is b | a | a.
+    const Tcutchoice choice = searchof(s).best(2);
+    EXPECT_EQ(choice.positions, (std::vector<int>{1, 0}));
+    EXPECT_EQ(choice.cuts, (std::vector<double>{-2147483647.0, 3.0, 5.0, 2147483647.0}));
+    EXPECT_EQ(choice.merit, 0.0);
+}
+
+TEST(Cutsearch, WorkedCases) {
+    struct Tworked {
+        const char* name;
+        std::vector<double> keys;
+        std::vector<int> classes;
+        std::vector<double> values;
+        int m;
+        std::vector<int> positions;
+        double merit;
+    };
+    const std::vector<Tworked> cases = {
+        {"the cut 2 gives two pure parts", {1, 2, 3}, {1, 1, 2}, {1, 2, 3}, 1, {1}, 0.0},
+        {"a value 0.00005 above a cut counts below it", {1, 1.00005, 2}, {1, 1, 2}, {1, 1.00005, 2}, 1, {0}, 0.0},
+        {"one distinct value: the impurity of the set", {4, 4, 4, 4}, {1, 2, 2, 2}, {4}, 3, {0, 0, 0},
+         nodeimpurity(std::vector<int>{1, 2, 2, 2}, 2, std::vector<double>{0, 1, 1}, InformationGain)},
+        {"only unknown classes: nothing counted, the first tuple", {1, 2}, {-1, -1}, {1, 2}, 2, {0, 0}, 0.0},
+        {"a value list entry that is no number offers no cut", {1, 2, 3}, {1, 1, 2},
+         {std::numeric_limits<double>::quiet_NaN(), 1, 2, 3}, 1, {2}, 0.0},
+    };
+    for (const Tworked& c : cases) {
+        Tfeatureset s;
+        s.keys = c.keys;
+        s.classes = c.classes;
+        s.values = c.values;
+        s.weights = {0, 1, 1};
+        const Tcutsearch search = searchof(s);
+        for (const Tcutchoice& choice : {search.enumerated(c.m), search.programmed(c.m), search.best(c.m)}) {
+            EXPECT_EQ(choice.positions, c.positions) << c.name;
+            EXPECT_EQ(choice.merit, c.merit) << c.name;
+            ASSERT_EQ(choice.cuts.size(), c.positions.size() + 2) << c.name;
+            EXPECT_EQ(choice.cuts.front(), kLowestbound) << c.name;
+            EXPECT_EQ(choice.cuts.back(), kHighestbound) << c.name;
+        }
+    }
+}
+
+TEST(Cutsearch, NoValueOffersNoCut) {
+    const std::vector<double> weights = {0, 1, 1};
+    const std::vector<double> nan = {std::numeric_limits<double>::quiet_NaN()};
+    const std::vector<double> keys = {1, 2};
+    const std::vector<int> classes = {1, 2};
+    for (const std::vector<double>& values : {std::vector<double>{}, nan}) {
+        const Tcutsearch search(keys, classes, values, weights, 2, InformationGain);
+        for (int m = 0; m <= 3; ++m)
+            for (const Tcutchoice& choice : {search.enumerated(m), search.programmed(m), search.best(m)}) {
+                EXPECT_FALSE(choice.found());
+                EXPECT_EQ(choice.merit, 100.0);
+                EXPECT_TRUE(choice.cuts.empty());
+            }
+    }
+    const Tcutsearch empty({}, {}, {}, weights, 2, InformationGain);
+    EXPECT_FALSE(empty.best(2).found());
+    // A cut count below 1 offers nothing even with values.
+    const Tcutsearch some(keys, classes, keys, weights, 2, InformationGain);
+    EXPECT_FALSE(some.best(0).found());
+}
+
+TEST(Cutsearch, ValueTextsReadAsNumbers) {
+    const std::vector<double> values = listvalues({"2.5", "-1E-5", "7", "x"});
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], 2.5);
+    EXPECT_EQ(values[1], -1e-5);
+    EXPECT_EQ(values[2], 7.0);
+    EXPECT_TRUE(std::isnan(values[3]));
+}
+
+TEST(Cutsearch, OnlyValuesWithinTheBoundsAreProgrammable) {
+    const std::vector<double> weights = {0, 1, 1};
+    const std::vector<double> keys = {1, 2};
+    const std::vector<int> classes = {1, 2};
+    EXPECT_TRUE(Tcutsearch(keys, classes, std::vector<double>{-2147483647.0, 2147483647.0}, weights, 2, 0).programmable());
+    EXPECT_FALSE(Tcutsearch(keys, classes, std::vector<double>{1, 2147483647.5}, weights, 2, 0).programmable());
+    EXPECT_FALSE(Tcutsearch(keys, classes, std::vector<double>{-2147483648.0}, weights, 2, 0).programmable());
+}
+
+}  // namespace
+}  // namespace varno
