@@ -299,7 +299,6 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             live.push_back({t, Tsums{totals[t], best}});
     std::size_t at = 0;   // the node of layer j + 1 the tuple goes through
     std::vector<std::size_t> tuple(cuts + 1);
-    const double first = candidates_.front().value;
     for (std::size_t j = cuts; j >= 1; --j) {
         struct Toption {
             std::size_t node;
@@ -311,13 +310,14 @@ Tcutchoice Tcutsearch::programmed(int m) const {
                 for (const Tsums& s : sums[l.total][j][from])
                     if (advance(s, part, totals[l.total]) == l.sums) options.push_back({from, {l.total, s}});
         });
+        // From the second position on no value below the first entry's is
+        // taken: such a value can only share the first entry's bound, and the
+        // first entry, which comes before it and meets every constraint, wins.
         std::size_t entry = candidates_.size();
         for (const Toption& o : options)
             for (const std::size_t e : p.groups[nodes[j][o.node]]) {
                 if (e >= entry) break;
-                const double v = candidates_[e].value;
-                if (j >= 2 && v < first) continue;
-                if (j < cuts && candidates_[tuple[j + 1]].value < v) continue;
+                if (j < cuts && candidates_[tuple[j + 1]].value < candidates_[e].value) continue;
                 entry = e;
                 break;
             }

@@ -167,7 +167,7 @@ TEST(Cutsearch, BothWaysMatchTheLiteralSearch) {
     std::mt19937 random(6876);
     const int maxdistinct[] = {0, 18, 12, 9, 7, 6};
     for (int m = 1; m <= 5; ++m)
-        for (int round = 0; round < 500; ++round) {
+        for (int round = 0; round < 1000; ++round) {
             const Tfeatureset s = randomset(random, maxdistinct[m]);
             const Tcutsearch search = searchof(s);
             const Tliteral literal = literalcuts(s, m);
