@@ -1,10 +1,12 @@
 #include "learners/publish.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/prompter.h"
 #include "core/treefile.h"
 #include "core/treemeasures.h"
+#include "learners/univariate.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -72,6 +74,28 @@ void publishresults(TRuntype& run, const Publishing& how) {
     } else if (run.batchmode) {
         run.publisher().setbatchrow(run.runno, batchrow(run, how.figures(), runtime));
     }
+}
+
+void TUnivariate::runterminate(TRuntype& sender) {
+    auto* run = dynamic_cast<TUnivariate*>(&sender);
+    if (!run) throw std::logic_error("the univariate end handler is attached to a run of another learner");
+    run->onmain([run] { run->publishresults(); });
+}
+
+void TUnivariate::publishresults() {
+    const Publishing how{3, trainset.get(), learnername, [this] {
+                             return Runfigures{countcorrect(*trainset, *testset, false), countinstances(*testset),
+                                               nodefigures(*trainset)};
+                         }};
+    varno::publishresults(*this, how);
+}
+
+void TUnivariate::showresults() {
+    showtree();
+    showcolumns(data.featurecount);
+    showstatus(2, testresulttext(countcorrect(*trainset, *testset, false), countinstances(*testset)));
+    hideprogress();
+    onmain([this] { view().offerlistpopup(); });
 }
 
 }  // namespace varno

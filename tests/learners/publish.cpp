@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "core/treefile.h"
 #include "core/treemeasures.h"
+#include "learners/univariate.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/tempfolder.h"
@@ -219,6 +220,108 @@ TEST_F(PublishTest, AStoppedRunPublishesItsPartialTree) {
     finish(*sending);
     EXPECT_TRUE(sending->finished);
     EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;7;4;45/50;" + view.status[3] + ";1/1"}));
+}
+
+// A univariate learner whose body grows a fixed tree: feature 1 = "x" gives
+// class a, = "y" class b.
+class Handgrown : public TUnivariate {
+public:
+    using TUnivariate::TUnivariate;
+
+protected:
+    void Execute() override {
+        Tnode& root = *trainset;
+        root.children.push_back(newnode("Feature1=x", "x", '=', &root, {}, 1));
+        root.children.back()->majority = 1;
+        root.children.push_back(newnode("Feature1=y", "y", '=', &root, {}, 1));
+        root.children.back()->majority = 2;
+        if (!batchmode) showresults();
+    }
+};
+
+Telement instance(const std::string& value, const std::string& classname) {
+    Telement e;
+    e.features.resize(3);
+    e.features[1] = {String, value, 0.0, 0};
+    e.features[2] = {ClassDef, classname, 0.0, 0};
+    return e;
+}
+
+class UnivariateEndTest : public PublishTest {
+protected:
+    Runptr<Handgrown> newunivariate(bool clientmode, bool batchmode) {
+        auto run = makerun<Handgrown>(Runlinks{bridge, view, publisher, clientmode});
+        run->learnername = "Idtree";
+        run->runname = "-Idtree--S";
+        run->runno = 3;
+        run->iteration = 2;
+        run->splitno = 1;
+        run->postpruning = true;
+        run->batchmode = batchmode;
+        run->savepending = true;
+        run->treedir = folder / "TREES";
+        run->trainfile = "a.b.tra";
+        run->data.directory = "toy";
+        run->data.classes = {"a", "b"};
+        run->data.classcount = 2;
+        run->data.classfeature = 2;
+        run->data.featurecount = 2;
+        run->trainset = newset();
+        run->testset = newset();
+        // Two reach their class, two the other one, one no leaf at all.
+        for (const auto& [value, classname] : std::vector<std::pair<std::string, std::string>>{
+                 {"x", "a"}, {"y", "B"}, {"x", "b"}, {"y", "a"}, {"z", "a"}})
+            addinstance(*run->testset, instance(value, classname));
+        run->traincopy = newset();
+        run->testcopy = newset();
+        run->OnTerminate = &TUnivariate::runterminate;
+        return run;
+    }
+};
+
+TEST_F(UnivariateEndTest, AnInteractiveRunShowsItsTreeAndResultAndSavesItsFile) {
+    auto run = newunivariate(false, false);
+    finish(*run);
+    ASSERT_FALSE(run->failed) << run->failure;
+    EXPECT_TRUE(run->finished);
+    ASSERT_EQ(view.tree.items.size(), 3u);
+    EXPECT_EQ(view.tree.items[0].text, "All");
+    EXPECT_EQ(view.tree.items[2].text, "Feature1=y");
+    EXPECT_EQ(view.tree.items[2].parent, 0);
+    EXPECT_EQ(view.columns, (std::vector<std::string>{"F1", "F2"}));
+    EXPECT_EQ(view.status[2], "2 OUT OF 5");
+    EXPECT_EQ(view.status[3], runtimetext(run->seconds));
+    EXPECT_FALSE(view.progressvisible);
+    EXPECT_TRUE(view.listpopup);
+    EXPECT_TRUE(view.allonmain());
+    const fs::path file = folder / "TREES" / "toy" / "Idtree" / "post" / "1" / "a.b.tree";
+    EXPECT_EQ(publisher.saved, (std::vector<fs::path>{file}));
+    const Pnode back = readtreefile(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->children[1]->majority, 2);
+}
+
+TEST_F(UnivariateEndTest, BatchAndClientRunsPublishTheTestResultAndTheTreeSize) {
+    auto batch = newunivariate(false, true);
+    finish(*batch);
+    ASSERT_FALSE(batch->failed) << batch->failure;
+    EXPECT_EQ(publisher.batchrows[3], (std::vector<std::string>{"-Idtree--S2", "2/5", "3/2", view.status[3]}));
+    EXPECT_TRUE(view.tree.items.empty());
+
+    auto client = newunivariate(true, true);
+    finish(*client);
+    ASSERT_FALSE(client->failed) << client->failure;
+    EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;3;2;2/5;" + view.status[3] + ";3/2"}));
+    EXPECT_FALSE(fs::exists(folder / "TREES"));
+}
+
+TEST_F(UnivariateEndTest, TheHandlerRefusesARunOfAnotherFamily) {
+    auto run = newrun(false, true);
+    run->OnTerminate = &TUnivariate::runterminate;
+    finish(*run);
+    EXPECT_TRUE(run->finished);
+    EXPECT_TRUE(run->failed);
+    EXPECT_EQ(publisher.batchrows[7][1].rfind("Failed: ", 0), 0u);
 }
 
 }  // namespace
