@@ -36,9 +36,9 @@ public:
     virtual Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) = 0;
 
     // Progress: a line's runs begin, one of them has started, a line is done.
-    virtual void linebegins(std::int64_t runcount) { static_cast<void>(runcount); }
+    virtual void linebegins(std::int64_t /*runcount*/) {}
     virtual void runstarted() {}
-    virtual void lineended(std::int32_t linesdone) { static_cast<void>(linesdone); }
+    virtual void lineended(std::int32_t /*linesdone*/) {}
 };
 
 struct Tbatchsetting {
