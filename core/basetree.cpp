@@ -1,6 +1,7 @@
 #include "core/basetree.h"
 
 #include <cstddef>
+#include <limits>
 #include <unordered_set>
 
 #include "core/percent.h"
@@ -9,6 +10,22 @@
 #include "platform/numbertext.h"
 
 namespace varno {
+
+std::vector<double> featurekeys(const Tnode& set, int k) {
+    std::vector<double> keys;
+    keys.reserve(set.instances.size());
+    const auto feature = static_cast<std::size_t>(k);
+    for (const Telement& e : set.instances) {
+        double key = std::numeric_limits<double>::quiet_NaN();
+        if (k >= 1 && feature < e.features.size()) {
+            const Tfeature& value = e.features[feature];
+            if (value.kind == Real) key = value.realvalue;
+            if (value.kind == Integer) key = value.intvalue;
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
 
 void TBasetree::initrun() {
     onmain([this] {
@@ -44,6 +61,19 @@ void TBasetree::collectvalues(const Tnode& set) {
             if (seen[feature].insert(text).second) valuelists[feature].push_back(std::move(text));
         }
     }
+}
+
+double TBasetree::bestcuts(const Tnode& set, int k, int m) {
+    collectvalues(set);
+    if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size()) return 100.0;
+    const std::vector<double> keys = featurekeys(set, k);
+    const std::vector<int> classes = classesof(set);
+    const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
+    const Tcutsearch search(keys, classes, values, classweights, static_cast<int>(data.classes.size()),
+                            partitionmerit, m);
+    Tcutchoice choice = search.best(m);
+    if (choice.found()) cuts = std::move(choice.cuts);
+    return choice.merit;
 }
 
 void TBasetree::setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount) {

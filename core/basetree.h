@@ -13,10 +13,16 @@
 #include "core/branchtests.h"
 #include "core/classify.h"
 #include "core/curve.h"
+#include "core/cutsearch.h"
 #include "core/nodes.h"
 #include "core/runtype.h"
 
 namespace varno {
+
+// The value of numeric feature k of each of the set's instances, in list
+// order: the real value of a Real value, the integer of an Integer one, NaN
+// (in no part of any split) for a value that is neither or is missing.
+std::vector<double> featurekeys(const Tnode& set, int k);
 
 class TBasetree : public TRuntype {
 public:
@@ -44,6 +50,11 @@ public:
     // feature of data, the texts of its values as a value list shows them
     // (15 significant digits, or the integer), each text once.
     void collectvalues(const Tnode& set);
+
+    // The merit of the best choice of m cut values of numeric feature k over
+    // the set's instances (after collectvalues(set)); its bounds are left in
+    // cuts. 100.0, with cuts as they were, when the values offer no cut.
+    double bestcuts(const Tnode& set, int k, int m);
 
     // Curve point n: the percent of each copy classified correctly, 0 % for
     // an empty copy. A later point at the same n replaces it.

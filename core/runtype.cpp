@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/classify.h"
 #include "core/memoryerror.h"
 #include "core/prompter.h"
 #include "platform/numbertext.h"
@@ -124,6 +125,21 @@ void TRuntype::freesets() {
 void TRuntype::stampend() {
     endtime = Runclock::now();
     seconds = std::chrono::duration<double>(endtime - starttime).count();
+}
+
+double TRuntype::merit(const Tcounttable& counts, int criterion, int parts) const {
+    return varno::merit(counts, classweights, criterion, parts);
+}
+
+std::vector<int> TRuntype::classesof(const Tnode& set) const {
+    std::vector<int> classes;
+    classes.reserve(set.instances.size());
+    for (const Telement& e : set.instances) classes.push_back(instanceclass(e, data));
+    return classes;
+}
+
+double TRuntype::nodeimpurity(const Tnode& set, int criterion) const {
+    return varno::nodeimpurity(classesof(set), static_cast<int>(data.classes.size()), classweights, criterion);
 }
 
 void TRuntype::showstatus(int panel, const std::string& text) {

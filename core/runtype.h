@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/dataset.h"
+#include "core/impurity.h"
 #include "core/nodes.h"
 #include "core/options.h"
 #include "core/runview.h"
@@ -132,6 +133,15 @@ public:
 
     // endtime := now; seconds := the run time from starttime.
     void stampend();
+
+    // The class-weighted impurity of parts 1..parts of the table under the
+    // criterion, with the run's class weights.
+    double merit(const Tcounttable& counts, int criterion, int parts) const;
+    // The class index (from 1; -1 for an unknown class) of each of the set's
+    // instances, in list order.
+    std::vector<int> classesof(const Tnode& set) const;
+    // The impurity of the set's instances taken as one part; 0.0 when empty.
+    double nodeimpurity(const Tnode& set, int criterion) const;
 
     // The run's page and where its results go: use them on the main thread
     // (an end handler) or through onmain.

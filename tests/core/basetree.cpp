@@ -268,6 +268,50 @@ TEST_F(TreecountTest, PostPruningScoresTheWholeTreeOnThePruneSet) {
     EXPECT_EQ(run->trainset->majority, 1);
 }
 
+class SplitsearchTest : public BasetreeTest {
+protected:
+    void SetUp() override {
+        BasetreeTest::SetUp();
+        definefeatures({Integer, ClassDef});
+        run->data.classfeature = 2;
+        run->data.classes = {"a", "b"};
+    }
+    static std::vector<Tfeature> row(Tfeature value, const std::string& c) { return {value, textvalue(c)}; }
+};
+
+TEST_F(SplitsearchTest, OneCutBetweenTwoPureParts) {
+    const Tnode set = setof({row(intvalue(1), "a"), row(intvalue(2), "a"), row(intvalue(3), "b")});
+    EXPECT_EQ(run->bestcuts(set, 1, 1), 0.0);
+    EXPECT_EQ(run->cuts, (std::vector<double>{-2147483647.0, 2.0, 2147483647.0}));
+    EXPECT_EQ(run->valuelists[1], (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(SplitsearchTest, OneDistinctValueScoresTheWholeSetAndNoValueOffersNoCut) {
+    const Tnode same = setof({row(intvalue(4), "a"), row(intvalue(4), "a"), row(intvalue(4), "b")});
+    EXPECT_DOUBLE_EQ(run->bestcuts(same, 1, 1), run->nodeimpurity(same, InformationGain));
+    EXPECT_DOUBLE_EQ(run->nodeimpurity(same, InformationGain), 0.9182958340544896);
+
+    run->cuts = {1.0};
+    const Tnode missing = setof({row(textvalue("?"), "a"), row(textvalue("?"), "b")});
+    EXPECT_EQ(run->bestcuts(missing, 1, 2), 100.0);
+    EXPECT_EQ(run->cuts, (std::vector<double>{1.0}));
+}
+
+// The run's class weights reach every merit; an empty or pure set has none.
+TEST_F(SplitsearchTest, ImpuritiesUseTheRunsClassWeights) {
+    const Tnode set = setof({row(intvalue(1), "a"), row(intvalue(2), "b"), row(intvalue(3), "c")});
+    EXPECT_EQ(run->classesof(set), (std::vector<int>{1, 2, -1}));
+    EXPECT_DOUBLE_EQ(run->nodeimpurity(set, GiniIndex), 0.5);
+    run->classweights = {0.0, 3.0, 1.0};
+    EXPECT_DOUBLE_EQ(run->nodeimpurity(set, GiniIndex), 0.375);
+    Tcounttable table(2, 2);
+    table.add(1, 1);
+    table.add(2, 2);
+    EXPECT_EQ(run->merit(table, GiniIndex, 2), 0.0);
+    EXPECT_EQ(run->nodeimpurity(Tnode{}, GiniIndex), 0.0);
+    EXPECT_EQ(run->nodeimpurity(setof({row(intvalue(1), "b"), row(intvalue(5), "B")}), SquareRoot), 0.0);
+}
+
 TEST_F(BasetreeTest, FreesetsAlsoEmptiesTheErrorCurveAndTheValueLists) {
     setup();
     definefeatures({Integer});
