@@ -1,31 +1,16 @@
 #include "core/basetree.h"
 
 #include <cstddef>
-#include <limits>
 #include <unordered_set>
 
+#include "core/featurekeys.h"
 #include "core/percent.h"
 #include "core/pruning.h"
+#include "core/thresholdsearch.h"
 #include "core/treeview.h"
 #include "platform/numbertext.h"
 
 namespace varno {
-
-std::vector<double> featurekeys(const Tnode& set, int k) {
-    std::vector<double> keys;
-    keys.reserve(set.instances.size());
-    const auto feature = static_cast<std::size_t>(k);
-    for (const Telement& e : set.instances) {
-        double key = std::numeric_limits<double>::quiet_NaN();
-        if (k >= 1 && feature < e.features.size()) {
-            const Tfeature& value = e.features[feature];
-            if (value.kind == Real) key = value.realvalue;
-            if (value.kind == Integer) key = value.intvalue;
-        }
-        keys.push_back(key);
-    }
-    return keys;
-}
 
 void TBasetree::initrun() {
     onmain([this] {
@@ -66,13 +51,33 @@ void TBasetree::collectvalues(const Tnode& set) {
 double TBasetree::bestcuts(const Tnode& set, int k, int m) {
     collectvalues(set);
     if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size()) return 100.0;
-    const std::vector<double> keys = featurekeys(set, k);
-    const std::vector<int> classes = classesof(set);
+    const Tfeaturekeys keys = featurekeys(set, k, data);
     const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
-    const Tcutsearch search(keys, classes, values, classweights, static_cast<int>(data.classes.size()),
+    const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
                             partitionmerit, m);
     Tcutchoice choice = search.best(m);
     if (choice.found()) cuts = std::move(choice.cuts);
+    return choice.merit;
+}
+
+long double TBasetree::projection(const Telement& instance, const Thyperplane& weights, int n) {
+    long double sum = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at >= weights.size()) break;
+        sum += static_cast<long double>(inputvalue(instance, i)) * static_cast<long double>(weights[at]);
+    }
+    return sum;
+}
+
+double TBasetree::bestthreshold(const Tnode& set, int k, const Thyperplane& weights) {
+    std::vector<long double> keys;
+    keys.reserve(set.instances.size());
+    for (const Telement& e : set.instances)
+        keys.push_back(k > 0 ? static_cast<long double>(featurevalue(e, k)) : projection(e, weights, data.inputcount));
+    const Tthresholdchoice choice = varno::bestthreshold(keys, classesof(set), classweights,
+                                                         static_cast<int>(data.classes.size()), partitionmerit);
+    if (choice.threshold) threshold = *choice.threshold;
     return choice.merit;
 }
 

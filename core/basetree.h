@@ -12,17 +12,13 @@
 
 #include "core/branchtests.h"
 #include "core/classify.h"
+#include "core/continuoussplit.h"
 #include "core/curve.h"
 #include "core/cutsearch.h"
 #include "core/nodes.h"
 #include "core/runtype.h"
 
 namespace varno {
-
-// The value of numeric feature k of each of the set's instances, in list
-// order: the real value of a Real value, the integer of an Integer one, NaN
-// (in no part of any split) for a value that is neither or is missing.
-std::vector<double> featurekeys(const Tnode& set, int k);
 
 class TBasetree : public TRuntype {
 public:
@@ -55,6 +51,25 @@ public:
     // the set's instances (after collectvalues(set)); its bounds are left in
     // cuts. 100.0, with cuts as they were, when the values offer no cut.
     double bestcuts(const Tnode& set, int k, int m);
+    // Gives the node m + 1 children at the bounds in cuts, which must be
+    // those of a search of feature k with m cuts (a caller trying several
+    // keeps its best cuts and puts them back first), and moves the node's
+    // instances into them; false, changing nothing, when cuts does not hold
+    // m + 2 bounds.
+    bool splitcontinuous(Tnode& node, int k, int m) { return varno::splitcontinuous(node, k, m, cuts, data); }
+
+    // The projection of the instance's inputs 1..n on the weights (used from
+    // 1; an entry past their end weighs 0), summed in extended precision.
+    static long double projection(const Telement& instance, const Thyperplane& weights, int n);
+    // The merit of the best two-part split of the set along one key per
+    // instance: the value of feature k when k > 0, else the projection on the
+    // weights over the dataset's input count. The smallest key of the right
+    // part of the best split is left in threshold, which stays as it was when
+    // no boundary exists: the merit is then 0.0 for fewer than two instances
+    // and 100.0 when every key is equal.
+    double bestthreshold(const Tnode& set, int k, const Thyperplane& weights);
+    // bestthreshold along feature k (k > 0).
+    double bestfeaturethreshold(const Tnode& set, int k) { return bestthreshold(set, k, {}); }
 
     // Curve point n: the percent of each copy classified correctly, 0 % for
     // an empty copy. A later point at the same n replaces it.

@@ -286,6 +286,37 @@ TEST_F(SplitsearchTest, OneCutBetweenTwoPureParts) {
     EXPECT_EQ(run->valuelists[1], (std::vector<std::string>{"1", "2", "3"}));
 }
 
+TEST_F(SplitsearchTest, TheSplitFollowsTheCutsOfTheLastSearch) {
+    Tnode node = setof({row(intvalue(1), "a"), row(intvalue(2), "a"), row(intvalue(3), "b")});
+    run->bestcuts(node, 1, 1);
+    ASSERT_TRUE(run->splitcontinuous(node, 1, 1));
+    ASSERT_EQ(node.children.size(), 2u);
+    EXPECT_EQ(node.children[0]->label, "Feature1<2");
+    EXPECT_EQ(node.children[1]->label, "Feature1>2");
+    EXPECT_EQ(node.children[0]->instances.size(), 2u);
+    run->cuts.clear();
+    Tnode other = setof({row(intvalue(1), "a")});
+    EXPECT_FALSE(run->splitcontinuous(other, 1, 1));
+    EXPECT_TRUE(other.children.empty());
+}
+
+TEST_F(SplitsearchTest, ThresholdsAlongAFeatureOrAProjection) {
+    run->data.inputcount = 1;
+    const Tnode two = setof({row(intvalue(1), "a"), row(intvalue(3), "b")});
+    EXPECT_EQ(run->bestfeaturethreshold(two, 1), 0.0);
+    EXPECT_EQ(run->threshold, 3.0);
+    EXPECT_EQ(run->bestthreshold(two, 0, {0.0, 2.0}), 0.0);
+    EXPECT_EQ(run->threshold, 6.0);
+    EXPECT_EQ(TBasetree::projection(two.instances[1], {0.0, 2.0}, 1), 6.0L);
+    EXPECT_EQ(TBasetree::projection(two.instances[1], {0.0}, 1), 0.0L);
+
+    const Tnode same = setof({row(intvalue(4), "a"), row(intvalue(4), "b")});
+    EXPECT_EQ(run->bestfeaturethreshold(same, 1), 100.0);
+    EXPECT_EQ(run->threshold, 6.0);
+    EXPECT_EQ(run->bestfeaturethreshold(setof({row(intvalue(4), "a")}), 1), 0.0);
+    EXPECT_EQ(run->threshold, 6.0);
+}
+
 TEST_F(SplitsearchTest, OneDistinctValueScoresTheWholeSetAndNoValueOffersNoCut) {
     const Tnode same = setof({row(intvalue(4), "a"), row(intvalue(4), "a"), row(intvalue(4), "b")});
     EXPECT_DOUBLE_EQ(run->bestcuts(same, 1, 1), run->nodeimpurity(same, InformationGain));
