@@ -1,0 +1,17 @@
+#pragma once
+// One reader per table format, each on its own library; readtable() chooses.
+// The path names an existing regular file.
+#include <filesystem>
+
+#include "platform/tablesource.h"
+
+namespace varno {
+
+TableRead readdbftable(const std::filesystem::path& path);
+TableRead readparadoxtable(const std::filesystem::path& path);
+TableRead readmdbtable(const std::filesystem::path& path);
+
+// The failed read with the message "<file name>: <reason>".
+TableRead tablefailure(const std::filesystem::path& path, const std::string& reason);
+
+}  // namespace varno
