@@ -282,7 +282,8 @@ fs::path writeparadox(const fs::path& path, const std::vector<ParadoxField>& lay
 fs::path writesampleparadox(const fs::path& path) {
     const std::vector<ParadoxField> layout = {
         {"Name", pxfAlpha, 12},  {"Count", pxfShort, 2}, {"Total", pxfLong, 4}, {"Width", pxfNumber, 8},
-        {"Ripe", pxfLogical, 1}, {"Picked", pxfDate, 4}, {"Hour", pxfTime, 4},
+        {"Ripe", pxfLogical, 1}, {"Picked", pxfDate, 4}, {"Hour", pxfTime, 4}, {"Weighed", pxfTimestamp, 8},
+        {"Price", pxfCurrency, 8},
     };
     return writeparadox(path, layout, 3, [](pxdoc_t* d, int r, const std::vector<char*>& at) {
         char name[][13] = {"Iris Setosa", "?"};
@@ -294,6 +295,10 @@ fs::path writesampleparadox(const fs::path& path) {
         PX_put_data_byte(d, at[4], 1, r == 0 ? 1 : 0);
         PX_put_data_long(d, at[5], 4, PX_GregorianToSdn(r == 0 ? 2024 : 1999, r == 0 ? 3 : 12, r == 0 ? 5 : 31) - 1721425);
         PX_put_data_long(d, at[6], 4, r == 0 ? 45296000 : 1000);
+        // Milliseconds since the start of the day before 1 January 1.
+        const double day = static_cast<double>(PX_GregorianToSdn(2024, 3, 5) - 1721425);
+        PX_put_data_double(d, at[7], 8, day * 86400000.0 + (r == 0 ? 45296000.0 : 0.0));
+        PX_put_data_double(d, at[8], 8, r == 0 ? 1234.5 : -0.25);
     });
 }
 
@@ -301,12 +306,13 @@ TEST_F(Tables, ParadoxRecordsGiveTheirFieldTexts) {
     const varno::TableRead read = readtable(writesampleparadox(file("fruit.db")));
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.table.fieldnames,
-              (std::vector<std::string>{"Name", "Count", "Total", "Width", "Ripe", "Picked", "Hour"}));
-    EXPECT_EQ(read.table.records, (Records{
-                                      {"Iris Setosa", "1", "100000", "2.5", "True", "2024-03-05", "12:34:56"},
-                                      {"?", "-12", "-7", "0.3", "False", "1999-12-31", "00:00:01"},
-                                      {"", "", "", "", "", "", ""},
-                                  }));
+              (std::vector<std::string>{"Name", "Count", "Total", "Width", "Ripe", "Picked", "Hour", "Weighed", "Price"}));
+    EXPECT_EQ(read.table.records,
+              (Records{
+                  {"Iris Setosa", "1", "100000", "2.5", "True", "2024-03-05", "12:34:56", "2024-03-05 12:34:56", "1234.5"},
+                  {"?", "-12", "-7", "0.3", "False", "1999-12-31", "00:00:01", "2024-03-05", "-0.25"},
+                  {"", "", "", "", "", "", "", "", ""},
+              }));
 }
 
 TEST_F(Tables, ParadoxWithoutRecordsGivesItsFields) {
