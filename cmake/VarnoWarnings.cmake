@@ -3,6 +3,11 @@ add_library(varno_flags INTERFACE)
 target_compile_options(varno_flags INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
   -ffp-contract=off -fno-fast-math)
+# GCC 12 at -O3 reports overlaps inside std::string concatenation that cannot
+# happen, a known false positive; keep the warning without failing Release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(varno_flags INTERFACE -Wno-error=restrict)
+endif()
 if(VARNO_SANITIZE)
   target_compile_options(varno_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(varno_flags INTERFACE -fsanitize=address,undefined)

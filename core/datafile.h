@@ -1,0 +1,68 @@
+#pragma once
+// Reading a dataset's data file (a text file of separated values) into an
+// instance set, the random half split of what was read, and the
+// split files that store such a split as two files of raw data lines.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/dataset.h"
+#include "core/nodes.h"
+
+namespace varno {
+
+class TRandom;
+
+inline const std::string kFilenotfound = "Error 1001: File not Found";
+
+// Turns one text data line into an instance by the definition: columns are
+// separated by runs of the separator (leading and trailing ones add none),
+// blanks inside a column are dropped, texts are lowered (A-Z), Real and
+// Integer columns are parsed unless missing ("?"). Columns past the
+// definition's are unused; a used column the line lacks reads as "?". Throws
+// std::runtime_error, naming the column, for a number that does not parse.
+Telement parseline(const std::string& line, const TData& data);
+
+// The stored split number n of a dataset: "RUN" n ".tra" (training half) and
+// "RUN" n ".tes" (test half) in the data file's folder.
+std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n);
+
+// What the last successful read left behind: the raw line of every instance,
+// in file order, and the flags of the last half split of them. The caller owns
+// it; a read or write that fails tells the user why, returns false and leaves
+// everything as it was.
+class TDatareader {
+public:
+    // Reads a text data file by the definition into a new set, its missing
+    // values filled. A missing file shows "Error 1001: File not Found".
+    bool loaddatafile(Pnode& set, const std::filesystem::path& name, const TData& data);
+
+    // Moves a random half (the count of all div 2) of all into a new set test,
+    // drawing from random, and keeps the flags for writesplitfiles.
+    void halfsplit(Tnode& all, Pnode& test, TRandom& random);
+
+    // Writes the raw lines of the last read into the two files by the flags
+    // of the last half split: the test half's lines to testname, the others
+    // to trainname, each in file order with CR LF line ends. Refused when the
+    // flags were not drawn for the lines held (another file was read since,
+    // or the split set was not the one read).
+    bool writesplitfiles(const std::filesystem::path& trainname, const std::filesystem::path& testname) const;
+
+    const std::vector<std::string>& datalines() const { return datalines_; }
+    std::int32_t instancecount() const { return static_cast<std::int32_t>(datalines_.size()); }
+    // Flag i (from 1) true: instance i went to the test half.
+    const std::vector<bool>& splitflags() const { return splitflags_; }
+
+private:
+    bool readtext(Pnode& set, const std::filesystem::path& name, const TData& data);
+    void replace(std::vector<std::string> lines);
+
+    std::vector<std::string> datalines_;
+    std::vector<bool> splitflags_;
+    std::uint64_t read_ = 0;        // counts the successful reads
+    std::uint64_t splitread_ = 0;   // the read the flags were drawn for; 0 none
+};
+
+}  // namespace varno

@@ -1,0 +1,342 @@
+#include "core/datafile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/prompter.h"
+#include "platform/numbertext.h"
+#include "platform/random.h"
+#include "tests/support/tempfolder.h"
+
+
+namespace varno {
+namespace {
+
+using testing::readbytes;
+using testing::TempFolder;
+using testing::writebytes;
+
+const std::filesystem::path kData = std::filesystem::path(VARNO_SOURCE_DIR) / "tests" / "data";
+
+// Records every box instead of showing it.
+class RecordingPrompter final : public Prompter {
+public:
+    RecordingPrompter() : previous_(setprompter(this)) {}
+    ~RecordingPrompter() override { setprompter(previous_); }
+    void message(const std::string& text) override { messages.push_back(text); }
+    bool confirm(const std::string& text) override {
+        messages.push_back(text);
+        return true;
+    }
+    std::string input(const std::string& text, const std::string& defaulttext) override {
+        messages.push_back(text);
+        return defaulttext;
+    }
+    std::vector<std::string> messages;
+
+private:
+    Prompter* previous_;
+};
+
+// A definition whose catalogue has one column per kind; the columns listed in
+// used (increasing) are the features.
+TData definition(const std::vector<Tfeaturekind>& columnkinds, const std::vector<int>& used, char separator = ',') {
+    TData data;
+    data.name = "test";
+    data.separator = separator;
+    data.available.assign(columnkinds.size() + 1, false);
+    data.columns = {0};
+    data.featuredefs.resize(1);
+    for (int column : used) {
+        data.available[static_cast<std::size_t>(column)] = true;
+        data.columns.push_back(column);
+        Tfeaturedef def;
+        def.kind = columnkinds[static_cast<std::size_t>(column) - 1];
+        data.featuredefs.push_back(def);
+        ++data.featurecount;
+        if (def.kind == ClassDef) data.classfeature = data.featurecount;
+    }
+    return data;
+}
+
+// Every used column of the catalogue.
+TData definition(const std::vector<Tfeaturekind>& columnkinds, char separator = ',') {
+    std::vector<int> used;
+    for (int c = 1; c <= static_cast<int>(columnkinds.size()); ++c) used.push_back(c);
+    return definition(columnkinds, used, separator);
+}
+
+std::string describe(const Tfeature& f) {
+    switch (f.kind) {
+        case Real: return "R:" + f.text + "=" + formatgeneral(f.realvalue, 17);
+        case Integer: return "I:" + f.text + "=" + formatint(f.intvalue);
+        case String: return "S:" + f.text;
+        case ClassDef: return "C:" + f.text;
+    }
+    return "?";
+}
+
+// Each instance as its features 1.. in one text, for whole-set comparisons.
+std::vector<std::string> describe(const Tnode& set) {
+    std::vector<std::string> rows;
+    for (const Telement& e : set.instances) {
+        std::string row;
+        for (std::size_t k = 1; k < e.features.size(); ++k) row += (k > 1 ? " " : "") + describe(e.features[k]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(Datafile, CrLfAndLfFilesReadAlikeSkippingEmptyLinesAndFillingMissingValues) {
+    const TData data = definition({String, Real, Integer, ClassDef});
+    for (const char* file : {"datafile-crlf.data", "datafile-lf.data"}) {
+        TDatareader reader;
+        Pnode set;
+        ASSERT_TRUE(reader.loaddatafile(set, kData / file, data)) << file;
+        EXPECT_EQ(reader.instancecount(), 4) << file;
+        EXPECT_EQ(reader.datalines(), (std::vector<std::string>{"Red, 1.5 ,3,Yes", "green,2.5,4,no", "?,?,?,yes",
+                                                                 "RED,2,1 2,NO"}))
+            << file;
+        // The missing values: the most frequent text, the mean of 1.5, 2.5, 0
+        // and 2, and the mean 4.75 of 3, 4, 0 and 12 rounded; texts stay "?".
+        EXPECT_EQ(describe(*set), (std::vector<std::string>{"S:red R:1.5=1.5 I:3=3 C:yes",
+                                                             "S:green R:2.5=2.5 I:4=4 C:no",
+                                                             "S:red R:?=1.5 I:?=5 C:yes",
+                                                             "S:red R:2=2 I:12=12 C:no"}))
+            << file;
+        EXPECT_EQ(set->label, "All");
+    }
+}
+
+TEST(Datafile, LinesSplitIntoColumnsByTheDefinition) {
+    struct Case {
+        std::string line;
+        char separator;
+        int columns;
+        std::vector<int> used;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {",a,,b ,c,", ',', 3, {1, 3}, {"a", "c"}},
+        {"  a  b c ", ' ', 3, {1, 2, 3}, {"a", "b", "c"}},
+        {"A B,c", ',', 2, {1, 2}, {"ab", "c"}},
+        {"a, ,c", ',', 3, {1, 2, 3}, {"a", "", "c"}},
+        {"a", ',', 3, {1, 2, 3}, {"a", "?", "?"}},
+        {";;;", ';', 2, {1, 2}, {"?", "?"}},
+        {"a,b,c,d,e", ',', 2, {1, 2}, {"a", "b"}},
+        {"a;b,c;d", ';', 3, {2, 3}, {"b,c", "d"}},
+    };
+    for (const Case& c : cases) {
+        const TData data = definition(std::vector<Tfeaturekind>(static_cast<std::size_t>(c.columns), String), c.used,
+                                      c.separator);
+        const Telement e = parseline(c.line, data);
+        ASSERT_EQ(e.features.size(), c.texts.size() + 1) << c.line;
+        for (std::size_t k = 1; k <= c.texts.size(); ++k) {
+            EXPECT_EQ(e.features[k].text, c.texts[k - 1]) << c.line << " feature " << k;
+            EXPECT_EQ(e.features[k].kind, String) << c.line;
+        }
+    }
+}
+
+TEST(Datafile, ShortLinesReadAsMissingAndLongLinesIgnoreTheColumnsPastTheCatalogue) {
+    // Class, String, an unused column, Real; the last line has no line end.
+    const TData data = definition({ClassDef, String, String, Real}, {1, 2, 4});
+    TDatareader reader;
+    Pnode set;
+    ASSERT_TRUE(reader.loaddatafile(set, kData / "datafile-ragged.data", data));
+    EXPECT_EQ(describe(*set), (std::vector<std::string>{"C:x S:a R:1.0=1", "C:y S:b R:?=1.5", "C:x S:a R:5=5",
+                                                         "C:y S:a R:?=1.5"}));
+    EXPECT_EQ(reader.datalines().back(), "y");
+}
+
+TEST(Datafile, NumberTextsReadWithEitherDecimalSeparator) {
+    const TData data = definition({Real, Integer}, ';');
+    const Telement e = parseline("2,5;-7", data);
+    EXPECT_EQ(e.features[1].realvalue, 2.5);
+    EXPECT_EQ(e.features[1].text, "2,5");
+    EXPECT_EQ(e.features[2].intvalue, -7);
+}
+
+TEST(Datafile, AFailedReadTellsWhyAndKeepsTheSetAndTheReader) {
+    const TData data = definition({String, Real});
+    TempFolder folder;
+    struct Case {
+        std::filesystem::path file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {folder / "absent.data", "Error 1001: File not Found"},
+        {folder.path(), "Error 1001: File not Found"},
+        {kData / "datafile-badnumber.data", "line 2, column 2 holds \"oops\", which is not a number"},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompter boxes;
+        TDatareader reader;
+        Pnode set;
+        ASSERT_TRUE(reader.loaddatafile(set, kData / "datafile-nine.data", definition({Integer, String})));
+        const Tnode* before = set.get();
+        EXPECT_FALSE(reader.loaddatafile(set, c.file, data)) << c.file;
+        ASSERT_EQ(boxes.messages.size(), 1u) << c.file;
+        EXPECT_NE(boxes.messages[0].find(c.message), std::string::npos) << boxes.messages[0];
+        EXPECT_EQ(set.get(), before);
+        EXPECT_EQ(countinstances(*set), 9);
+        EXPECT_EQ(reader.instancecount(), 9);
+        EXPECT_EQ(reader.datalines().front(), "1,a");
+    }
+}
+
+std::vector<std::string> column(const Tnode& set, int k) {
+    std::vector<std::string> texts;
+    for (const Telement& e : set.instances) texts.push_back(e.features[static_cast<std::size_t>(k)].text);
+    return texts;
+}
+
+TEST(Datafile, HalfSplitMovesTheDrawnHalfInOrder) {
+    struct Case {
+        std::uint32_t seed;
+        std::vector<std::string> moved;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {6876, {"2", "3", "7", "8"}, {"1", "4", "5", "6", "9"}},
+        {1, {"1", "3", "4", "5"}, {"2", "6", "7", "8", "9"}},
+    };
+    const TData data = definition({Integer, String});
+    for (const Case& c : cases) {
+        TDatareader reader;
+        Pnode all;
+        Pnode test;
+        ASSERT_TRUE(reader.loaddatafile(all, kData / "datafile-nine.data", data));
+        TRandom random(c.seed);
+        reader.halfsplit(*all, test, random);
+        EXPECT_EQ(column(*test, 1), c.moved) << c.seed;
+        EXPECT_EQ(column(*all, 1), c.kept) << c.seed;
+        ASSERT_EQ(reader.splitflags().size(), 10u);
+        for (const std::string& id : c.moved) EXPECT_TRUE(reader.splitflags()[std::stoul(id)]) << id;
+    }
+}
+
+TEST(Datafile, HalfSplitOfOneInstanceMovesNoneAndStillDraws) {
+    TempFolder folder;
+    writebytes(folder / "one.data", "1,a\n");
+    TDatareader reader;
+    Pnode all;
+    Pnode test;
+    ASSERT_TRUE(reader.loaddatafile(all, folder / "one.data", definition({Integer, String})));
+    TRandom random;
+    reader.halfsplit(*all, test, random);
+    EXPECT_EQ(countinstances(*all), 1);
+    EXPECT_EQ(countinstances(*test), 0);
+    TRandom untouched;
+    EXPECT_NE(random.state(), untouched.state());
+}
+
+TEST(Datafile, SplitFilesHoldTheLinesOfEachHalfAndReadBackIntoTheSameInstances) {
+    TempFolder folder;
+    const TData data = definition({Integer, String});
+    TDatareader reader;
+    Pnode all;
+    Pnode test;
+    ASSERT_TRUE(reader.loaddatafile(all, kData / "datafile-nine.data", data));
+    TRandom random;
+    reader.halfsplit(*all, test, random);
+    const auto [trainname, testname] = splitfiles(TData{}, 1);
+    ASSERT_TRUE(reader.writesplitfiles(folder / trainname, folder / testname));
+    EXPECT_EQ(readbytes(folder / "RUN1.tra"), "1,a\r\n4,d\r\n5,e\r\n6,f\r\n9,i\r\n");
+    EXPECT_EQ(readbytes(folder / "RUN1.tes"), "2,b\r\n3,c\r\n7,g\r\n8,h\r\n");
+
+    TDatareader again;
+    Pnode train2;
+    Pnode test2;
+    ASSERT_TRUE(again.loaddatafile(train2, folder / "RUN1.tra", data));
+    ASSERT_TRUE(again.loaddatafile(test2, folder / "RUN1.tes", data));
+    EXPECT_EQ(describe(*train2), describe(*all));
+    EXPECT_EQ(describe(*test2), describe(*test));
+}
+
+TEST(Datafile, SplitFilesAreNamedByTheirNumberInTheDataFilesFolder) {
+    TData data;
+    data.datafiledir = "/data/iris";
+    EXPECT_EQ(splitfiles(data, 12).first, std::filesystem::path("/data/iris/RUN12.tra"));
+    EXPECT_EQ(splitfiles(data, 12).second, std::filesystem::path("/data/iris/RUN12.tes"));
+}
+
+TEST(Datafile, SplitFilesAreRefusedUnlessTheFlagsBelongToTheLinesHeld) {
+    TempFolder folder;
+    const TData data = definition({Integer, String});
+    const std::filesystem::path nine = kData / "datafile-nine.data";
+    struct Case {
+        std::string name;
+        bool written;
+        void (*prepare)(TDatareader&, const TData&, const std::filesystem::path&);
+    };
+    const std::vector<Case> cases = {
+        {"no split", false, [](TDatareader& r, const TData& d, const std::filesystem::path& f) {
+             Pnode all;
+             ASSERT_TRUE(r.loaddatafile(all, f, d));
+         }},
+        {"read after the split", false, [](TDatareader& r, const TData& d, const std::filesystem::path& f) {
+             Pnode all, test;
+             TRandom random;
+             ASSERT_TRUE(r.loaddatafile(all, f, d));
+             r.halfsplit(*all, test, random);
+             ASSERT_TRUE(r.loaddatafile(all, f, d));
+         }},
+        {"split of another set", false, [](TDatareader& r, const TData& d, const std::filesystem::path& f) {
+             Pnode all, test;
+             TRandom random;
+             ASSERT_TRUE(r.loaddatafile(all, f, d));
+             all->instances.pop_back();
+             r.halfsplit(*all, test, random);
+         }},
+        {"failed read after the split", true, [](TDatareader& r, const TData& d, const std::filesystem::path& f) {
+             Pnode all, test;
+             TRandom random;
+             ASSERT_TRUE(r.loaddatafile(all, f, d));
+             r.halfsplit(*all, test, random);
+             EXPECT_FALSE(r.loaddatafile(all, f.parent_path() / "absent.data", d));
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompter boxes;
+        TDatareader reader;
+        c.prepare(reader, data, nine);
+        const std::filesystem::path train = folder / (c.name + ".tra");
+        const std::filesystem::path test = folder / (c.name + ".tes");
+        EXPECT_EQ(reader.writesplitfiles(train, test), c.written) << c.name;
+        EXPECT_EQ(std::filesystem::exists(train), c.written) << c.name;
+        EXPECT_EQ(std::filesystem::exists(test), c.written) << c.name;
+        // Either the refusal, or the failed read's own box.
+        ASSERT_EQ(boxes.messages.size(), 1u) << c.name;
+        EXPECT_EQ(boxes.messages[0].starts_with("Split files cannot be written"), !c.written) << boxes.messages[0];
+    }
+}
+
+TEST(Datafile, SplitFilesAreRefusedAsOneFileAndKeepTheOldPairWhenTheTestHalfFails) {
+    RecordingPrompter boxes;
+    TempFolder folder;
+    TDatareader reader;
+    Pnode all;
+    Pnode test;
+    ASSERT_TRUE(reader.loaddatafile(all, kData / "datafile-nine.data", definition({Integer, String})));
+    TRandom random;
+    reader.halfsplit(*all, test, random);
+
+    EXPECT_FALSE(reader.writesplitfiles(folder / "same", folder / "same"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "same"));
+
+    writebytes(folder / "old.tra", "old training half\r\n");
+    std::filesystem::create_directory(folder / "old.tes");  // a folder: the test half cannot be written
+    EXPECT_FALSE(reader.writesplitfiles(folder / "old.tra", folder / "old.tes"));
+    EXPECT_EQ(readbytes(folder / "old.tra"), "old training half\r\n");
+
+    EXPECT_FALSE(reader.writesplitfiles(folder / "new.tra", folder / "old.tes"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.tra"));
+    EXPECT_EQ(boxes.messages.size(), 3u);
+}
+
+}  // namespace
+}  // namespace varno
