@@ -1,6 +1,11 @@
 #pragma once
 // The tree learners whose branches test one feature at a time (ID3-style
 // trees and the genetic search over them), and the end of their runs.
+// Continuous features are cut by the shared split search of the tree learner
+// base; the splits on discrete (String) features, one branch per value, are
+// this class's.
+#include <optional>
+
 #include "core/basetree.h"
 
 namespace varno {
@@ -8,6 +13,23 @@ namespace varno {
 class TUnivariate : public TBasetree {
 public:
     using TBasetree::TBasetree;
+
+    // The merit of splitting the node by every value of discrete feature k:
+    // the class-weighted impurity (criterion) of the partition of the node's
+    // own instances by their exact text of feature k, one part per distinct
+    // value in first-seen order. Instances whose text is "?", or differs from
+    // the listed spelling of its value only in letter case, are counted in no
+    // part; classes are read at classfeature. Nothing when no instance of the
+    // node has a value of k: such a feature offers no split. The node is not
+    // changed.
+    std::optional<double> discretemerit(const Tnode& node, int k, int classfeature, int criterion) const;
+
+    // Splits the node into one child per distinct value of discrete feature
+    // k, in first-seen order, labelled "Feature" k "=" value and testing '='
+    // on it. The instances whose text is the value exactly move, in their
+    // order, into its child; the others stay in the node. Each child's
+    // majority is that of its instances.
+    void discretesplit(Tnode& node, int k);
 
     // The end handler the run driver attaches to a univariate run
     // (run.OnTerminate = &TUnivariate::runterminate): on the main thread it

@@ -1,0 +1,66 @@
+#include "learners/univariate.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/impurity.h"
+#include "platform/numbertext.h"
+
+namespace varno {
+namespace {
+
+// The part (from 1) of each listed value text; the list's texts are distinct.
+std::unordered_map<std::string, int> partsof(const std::vector<std::string>& values) {
+    std::unordered_map<std::string, int> parts;
+    for (std::size_t i = 0; i < values.size(); ++i) parts.emplace(values[i], static_cast<int>(i) + 1);
+    return parts;
+}
+
+// The part of the instance's text of feature k; 0 for none.
+int partof(const Telement& e, int k, const std::unordered_map<std::string, int>& parts) {
+    const auto at = static_cast<std::size_t>(k);
+    if (at >= e.features.size()) return 0;
+    const auto found = parts.find(e.features[at].text);
+    return found == parts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+std::optional<double> TUnivariate::discretemerit(const Tnode& node, int k, int classfeature, int criterion) const {
+    const std::vector<std::string> values = distinctvalues(node, k);
+    if (values.empty()) return std::nullopt;
+    const auto parts = partsof(values);
+    const int classes = static_cast<int>(data.classes.size());
+    Tcounttable table(static_cast<int>(values.size()), classes);
+    const auto classat = static_cast<std::size_t>(classfeature);
+    for (const Telement& e : node.instances) {
+        const int part = partof(e, k, parts);
+        if (part == 0 || classat >= e.features.size()) continue;
+        table.add(part, data.classindex(e.features[classat].text));
+    }
+    return merit(table, criterion, table.parts());
+}
+
+void TUnivariate::discretesplit(Tnode& node, int k) {
+    const std::vector<std::string> values = distinctvalues(node, k);
+    const auto parts = partsof(values);
+    for (const std::string& v : values)
+        node.children.push_back(newnode("Feature" + formatint(k) + "=" + v, v, '=', &node, {}, k));
+    // One pass moves every instance to its value's child; moved instances
+    // keep their order, and those of no value keep theirs in the node.
+    std::vector<Telement> kept;
+    for (Telement& e : node.instances) {
+        const int part = partof(e, k, parts);
+        if (part == 0)
+            kept.push_back(std::move(e));
+        else
+            addinstance(*node.children[static_cast<std::size_t>(part) - 1], std::move(e));
+    }
+    node.instances = std::move(kept);
+    for (const Pnode& child : node.children) child->majority = data.majorityclass(*child) / 10;
+}
+
+}  // namespace varno

@@ -1,0 +1,91 @@
+#include "core/growthcount.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/classify.h"
+
+namespace varno {
+namespace {
+
+// Feature 1 a colour (String), feature 2 a size (Real), feature 3 the class.
+TData colours() {
+    TData data;
+    data.classes = {"a", "b", "c"};
+    data.classfeature = 3;
+    data.featurecount = 3;
+    data.inputcount = 2;
+    return data;
+}
+
+Telement instance(const std::string& colour, double size, const std::string& cls) {
+    Telement e;
+    e.features.resize(4);
+    e.features[1].kind = String;
+    e.features[1].text = colour;
+    e.features[2].kind = Real;
+    e.features[2].realvalue = size;
+    e.features[3].kind = ClassDef;
+    e.features[3].text = cls;
+    return e;
+}
+
+Tnode& addchild(Tnode& parent, std::string label, char op, std::string value, int feature, int majority) {
+    parent.children.push_back(newnode(std::move(label), std::move(value), op, &parent, {}, feature));
+    parent.children.back()->majority = majority;
+    return *parent.children.back();
+}
+
+TEST(Growthcount, FollowsTheTreeSplitBySplit) {
+    const TData data = colours();
+    Pnode set = newset();
+    for (const Telement& e : {instance("red", 1.0, "a"), instance("red", 3.0, "b"), instance("red", 3.0, "a"),
+                              instance("blue", 1.0, "c"), instance("green", 1.0, "a"), instance("blue", 2.0, "x")})
+        addinstance(*set, e);
+    Pnode root = newset();
+    root->majority = 1;
+
+    Tgrowthcount count(*root, *set, data, false);
+    EXPECT_EQ(count.count(), 6);
+    EXPECT_EQ(count.correct(), 3);
+    for (const Telement& e : set->instances) EXPECT_FALSE(e.marked);   // the count marks nothing
+    const auto agrees = [&](int expected) {
+        EXPECT_EQ(count.correct(), expected);
+        EXPECT_EQ(count.correct(), countcorrect(*root, *set, data, false, false));
+    };
+    agrees(3);
+
+    // Green is admitted by no child from now on.
+    Tnode& red = addchild(*root, "red", '=', "red", 1, 1);
+    addchild(*root, "blue", '=', "blue", 1, 3);
+    count.split(*root);
+    agrees(3);
+
+    addchild(red, "small", '<', "2.5", 2, 1);
+    addchild(red, "large", '>', "2.5", 2, 2);
+    count.split(red);
+    agrees(3);   // red 3.0 b is now right, red 3.0 a wrong
+
+    // A leaf's majority is read as it is now; a leaf holding nothing changes nothing.
+    red.children[1]->majority = 1;
+    agrees(3);
+    root->children[1]->majority = 2;
+    agrees(2);
+    count.split(*root->children[1]);   // no children were given: nobody moves
+    agrees(2);
+}
+
+TEST(Growthcount, EmptySetCountsNothing) {
+    const TData data = colours();
+    Pnode set = newset();
+    Pnode root = newset();
+    Tgrowthcount count(*root, *set, data, false);
+    addchild(*root, "red", '=', "red", 1, 1);
+    count.split(*root);
+    EXPECT_EQ(count.count(), 0);
+    EXPECT_EQ(count.correct(), 0);
+}
+
+}  // namespace
+}  // namespace varno
