@@ -1,5 +1,6 @@
 #include "core/datafile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <new>
@@ -14,6 +15,7 @@
 #include "platform/atomicfile.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
+#include "platform/tablesource.h"
 #include "platform/textkit.h"
 
 namespace varno {
@@ -92,6 +94,10 @@ bool samefile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return canonicala == canonicalb;
 }
 
+bool holdsbreak(std::string_view text) {
+    return text.find_first_of(";\r\n") != std::string_view::npos;
+}
+
 // The lines of a text file without their line ends; a CR before the LF, or at
 // the end of the last line, is part of the line end.
 std::vector<std::string> splitlines(const std::string& bytes) {
@@ -139,21 +145,51 @@ Telement parseline(const std::string& line, const TData& data) {
     return e;
 }
 
+Telement parserecord(const std::vector<std::string>& fields, const TData& data) {
+    Telement e = missinginstance(data);
+    int k = 0;
+    for (int column = 1; column <= static_cast<int>(fields.size()); ++column) {
+        if (!isused(data, column) || ++k > data.featurecount) continue;
+        Tfeature& f = e.features[at(k)];
+        const std::string& text = fields[at(column) - 1];
+        // An empty field is a null value, which reads as the number 0.
+        if (!text.empty()) setnumber(f, text, column);
+        f.text = text;
+    }
+    return e;
+}
+
+std::string recordline(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        line += field;
+        line += ';';
+    }
+    return line;
+}
+
+bool istabledataset(const TData& data) { return istablefile(data.datafile); }
+
 std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n) {
     const std::string stem = "RUN" + formatint(n);
     return {data.datafiledir / (stem + ".tra"), data.datafiledir / (stem + ".tes")};
 }
 
 bool TDatareader::loaddatafile(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    if (istablefile(name)) return loadtable(set, name, data);
     return guarded(name, [&] { return readtext(set, name, data); });
 }
 
+// A text file of a table dataset is one of its split files: its lines are the
+// table's records as recordline wrote them, and they read back into the same
+// texts and numbers the table gave.
 bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const TData& data) {
     const std::optional<std::string> bytes = readbytes(name);
     if (!bytes) {
         prompter().message("The data file " + name.string() + " cannot be read.");
         return false;
     }
+    const bool records = istabledataset(data);
     std::vector<std::string> lines = splitlines(*bytes);
     Pnode read = newset();
     read->instances.reserve(lines.size());
@@ -161,7 +197,7 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (lines[n].empty()) continue;
         try {
-            addinstance(*read, parseline(lines[n], data));
+            addinstance(*read, records ? parserecord(splitfields(lines[n]), data) : parseline(lines[n], data));
         } catch (const std::runtime_error& e) {
             prompter().message("The data file " + name.string() + " cannot be read: line " +
                                formatint(static_cast<std::int64_t>(n) + 1) + ", " + e.what() + ".");
@@ -171,14 +207,52 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
         ++kept;
     }
     lines.resize(kept);
-    fillmissing(*read, data.featurecount, data.featuredefs);
+    if (!records) fillmissing(*read, data.featurecount, data.featuredefs);
     set = std::move(read);
-    replace(std::move(lines));
+    replace(std::move(lines), "");
     return true;
 }
 
-void TDatareader::replace(std::vector<std::string> lines) {
+bool TDatareader::loadtable(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    return guarded(name, [&] { return readtable(set, name, data); });
+}
+
+bool TDatareader::readtable(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    const TableRead table = varno::readtable(name);
+    if (!table.ok()) {
+        prompter().message(table.error);
+        return false;
+    }
+    Pnode read = newset();
+    read->instances.reserve(table.table.records.size());
+    std::vector<std::string> lines;
+    lines.reserve(table.table.records.size());
+    std::string unsplittable;
+    for (std::size_t r = 0; r < table.table.records.size(); ++r) {
+        const std::vector<std::string>& record = table.table.records[r];
+        const std::string number = formatint(static_cast<std::int64_t>(r) + 1);
+        try {
+            addinstance(*read, parserecord(record, data));
+        } catch (const std::runtime_error& e) {
+            prompter().message("The table " + name.string() + " cannot be read: record " + number + ", " +
+                               e.what() + ".");
+            return false;
+        }
+        lines.push_back(recordline(record));
+        // A split file line holds each field closed by ";", so a field with a
+        // ";" or a line break, or a record without fields, cannot be stored.
+        if (unsplittable.empty() && (record.empty() || std::any_of(record.begin(), record.end(), holdsbreak)))
+            unsplittable = "Split files cannot be written for the table " + name.string() + ": record " + number +
+                           " holds a \";\" or a line break in a field, or no field at all.";
+    }
+    set = std::move(read);
+    replace(std::move(lines), std::move(unsplittable));
+    return true;
+}
+
+void TDatareader::replace(std::vector<std::string> lines, std::string unsplittable) {
     datalines_ = std::move(lines);
+    unsplittable_ = std::move(unsplittable);
     splitflags_.clear();
     splitread_ = 0;
     ++read_;
@@ -214,6 +288,10 @@ bool TDatareader::writesplitfiles(const std::filesystem::path& trainname,
                                   const std::filesystem::path& testname) const {
     if (splitread_ == 0 || splitread_ != read_ || splitflags_.size() != datalines_.size() + 1) {
         prompter().message("Split files cannot be written: the last half split was not made of the file read last.");
+        return false;
+    }
+    if (!unsplittable_.empty()) {
+        prompter().message(unsplittable_);
         return false;
     }
     if (samefile(trainname, testname)) {

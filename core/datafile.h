@@ -1,6 +1,6 @@
 #pragma once
-// Reading a dataset's data file (a text file of separated values) into an
-// instance set, the random half split of what was read, and the
+// Reading a dataset's data file (a text file of separated values or a database
+// table) into an instance set, the random half split of what was read, and the
 // split files that store such a split as two files of raw data lines.
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +25,19 @@ inline const std::string kFilenotfound = "Error 1001: File not Found";
 // std::runtime_error, naming the column, for a number that does not parse.
 Telement parseline(const std::string& line, const TData& data);
 
+// Turns one record of a table (its field texts in field order) into an
+// instance: field c is column c, texts are kept as stored ("?" is a text like
+// any other), an empty numeric field reads as 0. A used column the record
+// lacks reads as "?". Throws std::runtime_error like parseline.
+Telement parserecord(const std::vector<std::string>& fields, const TData& data);
+
+// The raw line kept for a table record: each field's text followed by ";".
+std::string recordline(const std::vector<std::string>& fields);
+
+// True when the dataset's data file is a database table, so that its split
+// files hold table records rather than text data lines.
+bool istabledataset(const TData& data);
+
 // The stored split number n of a dataset: "RUN" n ".tra" (training half) and
 // "RUN" n ".tes" (test half) in the data file's folder.
 std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n);
@@ -35,9 +48,14 @@ std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& 
 // everything as it was.
 class TDatareader {
 public:
-    // Reads a text data file by the definition into a new set, its missing
-    // values filled. A missing file shows "Error 1001: File not Found".
+    // Reads a data file by the definition into a new set: a database table
+    // when the file's extension is exactly "db", "mdb" or "dbf", else a text
+    // file. Missing values of a text file are filled. A missing file shows
+    // "Error 1001: File not Found".
     bool loaddatafile(Pnode& set, const std::filesystem::path& name, const TData& data);
+    // Reads a database table by the definition into a new set; its values are
+    // not filled.
+    bool loadtable(Pnode& set, const std::filesystem::path& name, const TData& data);
 
     // Moves a random half (the count of all div 2) of all into a new set test,
     // drawing from random, and keeps the flags for writesplitfiles.
@@ -57,12 +75,14 @@ public:
 
 private:
     bool readtext(Pnode& set, const std::filesystem::path& name, const TData& data);
-    void replace(std::vector<std::string> lines);
+    bool readtable(Pnode& set, const std::filesystem::path& name, const TData& data);
+    void replace(std::vector<std::string> lines, std::string unsplittable);
 
     std::vector<std::string> datalines_;
     std::vector<bool> splitflags_;
     std::uint64_t read_ = 0;        // counts the successful reads
     std::uint64_t splitread_ = 0;   // the read the flags were drawn for; 0 none
+    std::string unsplittable_;      // why the lines held cannot be written as split files
 };
 
 }  // namespace varno

@@ -11,6 +11,9 @@
 #include "platform/random.h"
 #include "tests/support/tempfolder.h"
 
+#ifdef VARNO_HAVE_SHAPELIB
+#include <shapefil.h>
+#endif
 
 namespace varno {
 namespace {
@@ -188,6 +191,30 @@ TEST(Datafile, AFailedReadTellsWhyAndKeepsTheSetAndTheReader) {
     }
 }
 
+TEST(Datafile, OnlyAnExactLowerCaseTableExtensionReadsATable) {
+    RecordingPrompter boxes;
+    TempFolder folder;
+    const std::string nine = readbytes(kData / "datafile-nine.data");
+    const TData data = definition({Integer, String});
+    for (const char* name : {"nine.DB", "nine.Dbf", "nine.dbfx", "ninedb", "nine.db.txt"}) {
+        writebytes(folder / name, nine);
+        TDatareader reader;
+        Pnode set;
+        EXPECT_TRUE(reader.loaddatafile(set, folder / name, data)) << name;
+        EXPECT_EQ(reader.instancecount(), 9) << name;
+    }
+    // The same text under a table's name goes to the table reader, which
+    // cannot read it as a table.
+    for (const char* name : {"nine.db", "nine.dbf", "nine.mdb"}) {
+        writebytes(folder / name, nine);
+        TDatareader reader;
+        Pnode set;
+        EXPECT_FALSE(reader.loaddatafile(set, folder / name, data)) << name;
+        EXPECT_EQ(set, nullptr);
+    }
+    EXPECT_EQ(boxes.messages.size(), 3u);
+}
+
 std::vector<std::string> column(const Tnode& set, int k) {
     std::vector<std::string> texts;
     for (const Telement& e : set.instances) texts.push_back(e.features[static_cast<std::size_t>(k)].text);
@@ -337,6 +364,74 @@ TEST(Datafile, SplitFilesAreRefusedAsOneFileAndKeepTheOldPairWhenTheTestHalfFail
     EXPECT_FALSE(std::filesystem::exists(folder / "new.tra"));
     EXPECT_EQ(boxes.messages.size(), 3u);
 }
+
+#ifdef VARNO_HAVE_SHAPELIB
+// A dBase table of an Integer, a text and a Real field; the last record's
+// number is null.
+std::filesystem::path writeplants(const std::filesystem::path& path, const std::string& lastname) {
+    DBFHandle dbf = DBFCreate(path.c_str());
+    EXPECT_NE(dbf, nullptr);
+    DBFAddField(dbf, "Id", FTInteger, 6, 0);
+    DBFAddField(dbf, "Name", FTString, 16, 0);
+    DBFAddField(dbf, "Width", FTDouble, 12, 4);
+    const std::vector<std::string> names = {"x", "Iris Setosa", lastname};
+    for (int r = 0; r < 3; ++r) {
+        DBFWriteIntegerAttribute(dbf, r, 0, r + 1);
+        DBFWriteStringAttribute(dbf, r, 1, names[static_cast<std::size_t>(r)].c_str());
+    }
+    DBFWriteDoubleAttribute(dbf, 0, 2, 2.5);
+    DBFWriteDoubleAttribute(dbf, 1, 2, 0.5);
+    DBFWriteNULLAttribute(dbf, 2, 2);
+    DBFClose(dbf);
+    return path;
+}
+
+TEST(Datafile, ATableReadsItsFieldsAsStoredAndItsSplitFilesReadBackTheSame) {
+    TempFolder folder;
+    TData data = definition({Integer, String, Real});
+    data.datafile = writeplants(folder / "plants.dbf", "?");
+    data.datafiledir = folder.path();
+    TDatareader reader;
+    Pnode all;
+    ASSERT_TRUE(reader.loaddatafile(all, data.datafile, data));
+    EXPECT_EQ(reader.datalines(), (std::vector<std::string>{"1;x;2.5;", "2;Iris Setosa;0.5;", "3;?;;"}));
+    // Letter case and blanks kept, "?" a text like any other, a null number 0.
+    const std::vector<std::string> read = {"I:1=1 S:x R:2.5=2.5", "I:2=2 S:Iris Setosa R:0.5=0.5", "I:3=3 S:? R:=0"};
+    EXPECT_EQ(describe(*all), read);
+
+    Pnode test;
+    TRandom random;
+    reader.halfsplit(*all, test, random);
+    const auto [trainname, testname] = splitfiles(data, 1);
+    ASSERT_TRUE(reader.writesplitfiles(trainname, testname));
+    TDatareader again;
+    Pnode train2;
+    Pnode test2;
+    ASSERT_TRUE(again.loaddatafile(train2, trainname, data));
+    ASSERT_TRUE(again.loaddatafile(test2, testname, data));
+    EXPECT_EQ(describe(*train2), describe(*all));
+    EXPECT_EQ(describe(*test2), describe(*test));
+    EXPECT_EQ(countinstances(*train2) + countinstances(*test2), 3);
+}
+
+TEST(Datafile, ATableWhoseFieldHoldsASemicolonReadsButWritesNoSplitFiles) {
+    RecordingPrompter boxes;
+    TempFolder folder;
+    TData data = definition({Integer, String, Real});
+    data.datafile = writeplants(folder / "plants.dbf", "a;b");
+    TDatareader reader;
+    Pnode all;
+    ASSERT_TRUE(reader.loaddatafile(all, data.datafile, data));
+    EXPECT_EQ(all->instances[2].features[2].text, "a;b");
+    Pnode test;
+    TRandom random;
+    reader.halfsplit(*all, test, random);
+    EXPECT_FALSE(reader.writesplitfiles(folder / "RUN1.tra", folder / "RUN1.tes"));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_NE(boxes.messages[0].find("record 3"), std::string::npos) << boxes.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(folder / "RUN1.tra"));
+}
+#endif
 
 }  // namespace
 }  // namespace varno
