@@ -23,14 +23,22 @@ Tcutchoice Tcutsearch::enumerated(int m) const {
         weight[part] = partweight(row, weights_);
         spread[part] = weight[part] == 0.0 ? 0.0 : partspread(row, weights_, weight[part], criterion_);
     };
+    // The first part depends on the first cut alone.
+    std::vector<double> firstweight, firstspread;
+    for (const Tcandidate& b1 : candidates_) {
+        histogram_.range(lowest_, b1.reach, row);
+        setpart(1);
+        firstweight.push_back(weight[1]);
+        firstspread.push_back(spread[1]);
+    }
     // The first part ends below b1 + 0.0001. The second runs from above b1 to
     // below b2 + 0.0001, less what the first took: with b1 below the lowest
     // bound, the first part's range lies inside it.
     const auto score = [&] {
         const Tcandidate& b1 = candidates_[tuple[1]];
         const std::size_t end2 = cuts >= 2 ? candidates_[tuple[2]].reach : highest_;
-        histogram_.range(lowest_, b1.reach, row);
-        setpart(1);
+        weight[1] = firstweight[tuple[1]];
+        spread[1] = firstspread[tuple[1]];
         histogram_.range(b1.atmost, end2, std::max(lowest_, b1.atmost), std::min(b1.reach, end2), row);
         setpart(2);
         double total = 0.0;

@@ -6,9 +6,9 @@
 //
 // Merits summed in floating point depend on the order of the sums, so the
 // programme works in two steps. First, approximate costs per part give, for
-// every bound and number of parts, the cheapest way there and the cheapest way
-// on to the end; a partition within a small tolerance of the optimum can only
-// use bounds and steps within that tolerance. Then, over those steps only,
+// every bound and number of parts, the cheapest way there; followed back from
+// the end, they give the bounds and steps that can lie on a partition within
+// a small tolerance of the optimum. Then, over those steps only,
 // every value the running sums can take is carried exactly as the merit sums
 // them, the lowest merit is found, and the winning tuple is rebuilt from the
 // last position down, taking at each the first list entry that still leads to
@@ -35,23 +35,21 @@ class Tapproxcost {
 public:
     Tapproxcost(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
                 std::size_t highest)
-        : histogram_(histogram), criterion_(criterion) {
-        const int classes = histogram.classes();
-        unit_ = true;
+        : histogram_(histogram), criterion_(criterion), classes_(static_cast<std::size_t>(histogram.classes())) {
         std::int64_t all = 0;
-        for (int c = 1; c <= classes; ++c) {
-            const double w = classweight(weights, c);
+        for (std::size_t c = 0; c < classes_; ++c) {
+            const double w = classweight(weights, static_cast<int>(c) + 1);
             weights_.push_back(w);
             unit_ = unit_ && w == 1.0;
-            const std::int32_t n = histogram.total(c);
+            const std::int32_t n = histogram.total(static_cast<int>(c) + 1);
             all += n;
-            std::vector<double> table(static_cast<std::size_t>(n) + 1, 0.0);
+            offsets_.push_back(xlogx_.size());
+            xlogx_.push_back(0.0);
             for (std::int32_t i = 1; i <= n; ++i) {
                 const double x = w * static_cast<double>(i);
-                table[static_cast<std::size_t>(i)] = x * std::log2(x);
+                xlogx_.push_back(x * std::log2(x));
             }
-            xlogx_.push_back(std::move(table));
-            total_ += w * static_cast<double>(histogram.prefix(highest, c) - histogram.prefix(lowest, c));
+            total_ += w * static_cast<double>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
         }
         if (unit_) {
             nlogn_.assign(static_cast<std::size_t>(all) + 1, 0.0);
@@ -64,35 +62,36 @@ public:
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
-        const int classes = histogram_.classes();
+        const std::int32_t* top = histogram_.counts(hi);
+        const std::int32_t* bottom = histogram_.counts(lo);
         double weight = 0.0;
         double sum = 0.0;
         std::int32_t count = 0;
-        for (int c = 1; c <= classes; ++c) {
-            const std::int32_t n = histogram_.prefix(hi, c) - histogram_.prefix(lo, c);
-            if (n == 0) continue;
-            const double x = weights_[static_cast<std::size_t>(c - 1)] * static_cast<double>(n);
-            weight += x;
-            count += n;
-            if (criterion_ == InformationGain) sum += xlogx_[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(n)];
-            if (criterion_ == GiniIndex) sum += x * x;
-        }
-        if (weight == 0.0) return 0.0;
         switch (criterion_) {
-            case InformationGain: {
-                const double wlogw = unit_ ? nlogn_[static_cast<std::size_t>(count)] : weight * std::log2(weight);
-                return (wlogw - sum) / total_;
-            }
-            case GiniIndex: return (weight - sum / weight) / total_;
-            case SquareRoot: {
-                for (int c = 1; c <= classes; ++c) {
-                    const std::int32_t n = histogram_.prefix(hi, c) - histogram_.prefix(lo, c);
-                    if (n == 0) continue;
-                    const double x = weights_[static_cast<std::size_t>(c - 1)] * static_cast<double>(n);
+            case InformationGain:
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const std::int32_t n = top[c] - bottom[c];
+                    weight += weights_[c] * static_cast<double>(n);
+                    count += n;
+                    sum += xlogx_[offsets_[c] + static_cast<std::size_t>(n)];
+                }
+                if (weight == 0.0) return 0.0;
+                return ((unit_ ? nlogn_[static_cast<std::size_t>(count)] : weight * std::log2(weight)) - sum) / total_;
+            case GiniIndex:
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                    weight += x;
+                    sum += x * x;
+                }
+                if (weight == 0.0) return 0.0;
+                return (weight - sum / weight) / total_;
+            case SquareRoot:
+                for (std::size_t c = 0; c < classes_; ++c) weight += weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
                     sum += std::sqrt(x * (weight - x));
                 }
                 return sum / total_;
-            }
             default: return 0.0;
         }
     }
@@ -100,10 +99,12 @@ public:
 private:
     const Tkeyhistogram& histogram_;
     int criterion_;
+    std::size_t classes_;
     bool unit_ = true;
     double total_ = 0.0;
     std::vector<double> weights_;
-    std::vector<std::vector<double>> xlogx_;
+    std::vector<std::size_t> offsets_;   // of each class's x log2 x over its counts in xlogx_
+    std::vector<double> xlogx_;
     std::vector<double> nlogn_;
 };
 
@@ -139,13 +140,9 @@ struct Tcutsearch::Tpasses {
     std::vector<std::size_t> boundof;              // per candidate
     std::vector<std::vector<std::size_t>> groups;  // per bound, its candidates in list order
     std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
-    std::vector<double> suffixcost;                // [k * layers + r]: from bound k with r more cuts to the end
 
     double before(std::size_t k, int j) const {
         return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
-    }
-    double after(std::size_t k, int r) const {
-        return suffixcost[k * static_cast<std::size_t>(layers) + static_cast<std::size_t>(r)];
     }
 };
 
@@ -177,26 +174,22 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
         double* into = &p->prefixcost[k * width];
         into[1] = cost(lowest_, p->bounds[k]);
         if (layers < 2 || k < first) continue;
-        for (std::size_t from = 0; from < k; ++from) {
+        // The last part costs more the further back it reaches, and no cost
+        // is below 0: once the last part alone costs more than the best way
+        // of every layer so far, reaching further back cannot help.
+        double limit = kInfinite;
+        for (std::size_t from = k; from-- > 0;) {
             const double c = cost(p->bounds[from], p->bounds[k]);
+            if (c > limit) break;
             const double* prior = &p->prefixcost[from * width];
-            for (int j = 2; j <= layers; ++j) into[j] = std::min(into[j], prior[j - 1] + c);
+            double worst = 0.0;
+            for (int j = 2; j <= layers; ++j) {
+                into[j] = std::min(into[j], prior[j - 1] + c);
+                worst = std::max(worst, into[j]);
+            }
+            limit = worst + 1e-12 * std::max(1.0, worst);
         }
         for (int j = 2; j <= layers; ++j) into[j] = std::min(into[j], into[j - 1]);
-    }
-    // Backward: the cheapest way from each bound to the end with r more cuts.
-    const auto lwidth = static_cast<std::size_t>(layers);
-    p->suffixcost.assign(count * lwidth, kInfinite);
-    for (std::size_t k = count; k-- > 0;) {
-        double* into = &p->suffixcost[k * lwidth];
-        into[0] = cost(p->bounds[k], highest_);
-        for (std::size_t to = std::max(k + 1, first); to < count; ++to) {
-            const double c = cost(p->bounds[k], p->bounds[to]);
-            const double* later = &p->suffixcost[to * lwidth];
-            for (int r = 1; r < layers; ++r) into[r] = std::min(into[r], c + later[r - 1]);
-        }
-        if (k >= first)
-            for (int r = 1; r < layers; ++r) into[r] = std::min(into[r], into[r - 1]);
     }
     passes_ = std::move(p);
     return *passes_;
@@ -211,17 +204,44 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     if (!(p.cost.total() > 0.0) || criterion_ < InformationGain || criterion_ > SquareRoot)
         return choice(0.0, std::vector<std::size_t>(cuts, 0));
 
+    // Backward from the end, the bounds of each layer (cut position) that can
+    // lie on a partition within the tolerance of the optimum, with the
+    // cheapest way on from each; layer 0 is the lowest bound, layer m + 1
+    // the end. Only the bounds a later layer keeps are followed back, which
+    // are few unless many partitions tie.
     const std::size_t count = p.bounds.size();
+    const std::size_t lowestfirst = cuts == 1 ? 0 : p.firstbound;
+    std::vector<double> endcost(count, kInfinite);
     double optimum = kInfinite;
-    for (std::size_t k = 0; k < count; ++k) optimum = std::min(optimum, p.before(k, m) + p.after(k, 0));
+    for (std::size_t k = lowestfirst; k < count; ++k) {
+        endcost[k] = p.cost(p.bounds[k], highest_);
+        optimum = std::min(optimum, p.before(k, m) + endcost[k]);
+    }
     const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
-
-    // The bounds of each layer (cut position) that can lie on a partition
-    // within the tolerance; layer 0 is the lowest bound, layer m + 1 the end.
     std::vector<std::vector<std::size_t>> nodes(cuts + 2);
-    for (std::size_t j = 1; j <= cuts; ++j)
-        for (std::size_t k = j == 1 ? 0 : p.firstbound; k < count; ++k)
-            if (p.before(k, static_cast<int>(j)) + p.after(k, m - static_cast<int>(j)) <= ceiling) nodes[j].push_back(k);
+    std::vector<std::vector<double>> onward(cuts + 2);
+    for (std::size_t k = lowestfirst; k < count; ++k)
+        if (p.before(k, m) + endcost[k] <= ceiling) {
+            nodes[cuts].push_back(k);
+            onward[cuts].push_back(endcost[k]);
+        }
+    std::vector<double> cheapest(count);
+    for (std::size_t j = cuts - 1; j >= 1; --j) {
+        std::fill(cheapest.begin(), cheapest.end(), kInfinite);
+        const std::size_t from = j == 1 ? 0 : p.firstbound;
+        for (std::size_t to = 0; to < nodes[j + 1].size(); ++to) {
+            const std::size_t b = nodes[j + 1][to];
+            for (std::size_t a = from; a <= b; ++a) {
+                const double on = p.cost(p.bounds[a], p.bounds[b]) + onward[j + 1][to];
+                if (p.before(a, static_cast<int>(j)) + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
+            }
+        }
+        for (std::size_t a = 0; a < count; ++a)
+            if (cheapest[a] < kInfinite) {
+                nodes[j].push_back(a);
+                onward[j].push_back(cheapest[a]);
+            }
+    }
     nodes[0].push_back(0);
     nodes[cuts + 1].push_back(0);
     const auto low = [&](std::size_t j, std::size_t node) { return j == 0 ? lowest_ : p.bounds[nodes[j][node]]; };
@@ -244,10 +264,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             if (start > end) break;
             if (j >= 2 && j <= cuts) {
                 const std::size_t a = nodes[j - 1][from];
-                const std::size_t b = nodes[j][to];
-                if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + p.after(b, m - static_cast<int>(j)) >
-                    ceiling)
-                    continue;
+                if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + onward[j][to] > ceiling) continue;
             }
             f(from, exact(start, end));
         }
@@ -257,17 +274,24 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         return Tsums{s.first + part.weight, s.second + partterm(part.weight / total, part.spread, criterion_)};
     };
 
-    // Every total weight the partitions can reach.
-    std::vector<std::vector<std::vector<double>>> weights(cuts + 2);
-    weights[0] = {{0.0}};
-    for (std::size_t j = 1; j <= cuts + 1; ++j) {
-        weights[j].resize(nodes[j].size());
-        for (std::size_t to = 0; to < nodes[j].size(); ++to)
-            steps(j, to, [&](std::size_t from, const Tpart& part) {
-                for (const double w : weights[j - 1][from]) addunique(weights[j][to], w + part.weight);
-            });
+    // Every total weight the partitions can reach. With whole-number class
+    // weights every sum of part weights is exact, so there is one.
+    std::vector<double> totals;
+    if (wholeweights(std::max(p.cost.total(), 0.0))) {
+        histogram_.range(lowest_, highest_, row);
+        totals.push_back(partweight(row, weights_));
+    } else {
+        std::vector<std::vector<std::vector<double>>> reach(cuts + 2);
+        reach[0] = {{0.0}};
+        for (std::size_t j = 1; j <= cuts + 1; ++j) {
+            reach[j].resize(nodes[j].size());
+            for (std::size_t to = 0; to < nodes[j].size(); ++to)
+                steps(j, to, [&](std::size_t from, const Tpart& part) {
+                    for (const double w : reach[j - 1][from]) addunique(reach[j][to], w + part.weight);
+                });
+        }
+        totals = reach[cuts + 1][0];
     }
-    const std::vector<double> totals = weights[cuts + 1][0];
 
     // Per total, the running sums each node can hold, and the lowest merit.
     std::vector<std::vector<std::vector<std::vector<Tsums>>>> sums(totals.size());

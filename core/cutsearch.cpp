@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/impurity.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -46,6 +47,14 @@ Tcutchoice Tcutsearch::choice(double merit, const std::vector<std::size_t>& tupl
     return result;
 }
 
+bool Tcutsearch::wholeweights(double total) const {
+    for (int c = 1; c <= histogram_.classes(); ++c) {
+        const double w = classweight(weights_, c);
+        if (!(w >= 0.0) || std::floor(w) != w) return false;
+    }
+    return total < 9007199254740992.0;   // 2 to the 53rd
+}
+
 double Tcutsearch::scoredcount(int m) const {
     if (m < 1 || candidates_.empty()) return 0.0;
     const auto all = static_cast<double>(candidates_.size());
@@ -78,9 +87,10 @@ Tcutchoice Tcutsearch::best(int m) const {
     for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
     std::sort(reaches.begin(), reaches.end());
     const auto boundaries = static_cast<double>(std::unique(reaches.begin(), reaches.end()) - reaches.begin());
-    // Scoring a tuple costs about as much as one step of the programme's passes.
-    const double enumeration = scoredcount(m) * static_cast<double>(m + 1);
-    const double programme = 2.0 * boundaries * boundaries + 100000.0;
+    // Scoring a tuple costs about as much as 20 steps of the programme's pass
+    // over pairs of bounds, which also has a fixed cost.
+    const double enumeration = 20.0 * scoredcount(m);
+    const double programme = boundaries * boundaries + 100000.0;
     return enumeration <= programme ? enumerated(m) : programmed(m);
 }
 

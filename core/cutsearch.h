@@ -43,6 +43,8 @@ struct Tcutchoice {
 // offers no cut.
 std::vector<double> listvalues(const std::vector<std::string>& texts);
 
+// One search per feature and node, used by one thread: it keeps the
+// programme's passes between calls.
 class Tcutsearch {
 public:
     // keys[i] is instance i's value of the feature and classes[i] its class
@@ -81,6 +83,9 @@ private:
     struct Tpasses;
 
     Tcutchoice choice(double merit, const std::vector<std::size_t>& tuple) const;
+    // Every class weight is a whole number and the weights of `total` stay
+    // whole numbers a double holds exactly.
+    bool wholeweights(double total) const;
     const Tpasses& passes(int m) const;
 
     Tkeyhistogram histogram_;

@@ -29,6 +29,8 @@ public:
     std::int32_t prefix(std::size_t i, int c) const {
         return prefix_[i * static_cast<std::size_t>(classes_) + static_cast<std::size_t>(c - 1)];
     }
+    // The counts of every class among the first i distinct keys, class 1 first.
+    const std::int32_t* counts(std::size_t i) const { return prefix_.data() + i * static_cast<std::size_t>(classes_); }
     // The instances of class c among the whole counted set.
     std::int32_t total(int c) const { return prefix(size(), c); }
 

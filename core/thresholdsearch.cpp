@@ -13,10 +13,15 @@ Tthresholdchoice bestthreshold(std::span<const long double> keys, std::span<cons
     const std::size_t n = std::min(keys.size(), classes.size());
     // With fewer than two instances there is no boundary, and nothing to sort.
     if (n < 2) return {};
-    std::vector<long double> sortedkeys(n + 1);
-    std::vector<int> sortedclasses(n + 1);
-    std::copy_n(keys.begin(), n, sortedkeys.begin() + 1);
-    std::copy_n(classes.begin(), n, sortedclasses.begin() + 1);
+    // Both buffers are used from 1.
+    std::vector<long double> sortedkeys(1);
+    std::vector<int> sortedclasses(1);
+    sortedkeys.reserve(n + 1);
+    sortedclasses.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        sortedkeys.push_back(keys[i]);
+        sortedclasses.push_back(classes[i]);
+    }
     sortbykey(sortedkeys, sortedclasses, 1, static_cast<int>(n));
 
     Tcounttable table(2, classcount);

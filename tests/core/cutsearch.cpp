@@ -182,7 +182,8 @@ TEST(Cutsearch, BothWaysMatchTheLiteralSearch) {
 
 // Sets too large for the literal search, with the ties that make the
 // programme's work hard: separable classes (so spare cuts may go anywhere in
-// a pure run), repeated blocks of classes, weights that are not whole numbers.
+// a pure run), repeated blocks of classes, values that all hold the same mix
+// of classes, weights that are not whole numbers.
 TEST(Cutsearch, ProgrammeMatchesEnumerationOnLargerSets) {
     std::mt19937 random(1234);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -192,13 +193,14 @@ TEST(Cutsearch, ProgrammeMatchesEnumerationOnLargerSets) {
         s.criterion = round % 3;
         const int m = 2 + pick(3);
         const int distinct = m == 2 ? 60 + pick(60) : m == 3 ? 20 + pick(20) : 10 + pick(8);
-        const int layout = pick(3);
+        const int layout = pick(4);
         for (int i = 0; i < 4 * distinct; ++i) {
-            const int v = pick(distinct);
+            const int v = layout == 3 ? i / s.classcount : pick(distinct);
             s.keys.push_back(v * 0.25 + (pick(4) == 0 ? 0.00005 : 0.0));
             int c = 1 + pick(s.classcount);
             if (layout == 0) c = 1 + v * s.classcount / distinct;
             if (layout == 1) c = 1 + (v / 3) % s.classcount;
+            if (layout == 3) c = 1 + i % s.classcount;   // every value holds each class once: all merits tie
             s.classes.push_back(c);
         }
         s.values = valuelistof(s.keys);
