@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/catalogue.h"
+#include "core/datafile.h"
 #include "learners/publish.h"
+#include "platform/inifile.h"
+#include "platform/random.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_view.h"
 
@@ -220,6 +225,49 @@ TEST_F(NearestminRunTest, TheHandlerRefusesARunOfAnotherLearner) {
     finish(*run);
     EXPECT_TRUE(run->finished);
     EXPECT_TRUE(run->failed);
+}
+
+// Iris from the demo catalogue over the seeded half split, set up as the run
+// driver sets up a batch run: well-known nearest-mean accuracy there is
+// around 90 %.
+TEST(NearestminIris, TheSeededHalfSplitOfIrisIsClassifiedAtLeastFourFifthsRight) {
+    const std::filesystem::path demo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
+    TIniFile catalogue;
+    ASSERT_TRUE(catalogue.load(demo / kCataloguename));
+    std::filesystem::path datadir = demo;
+    const TData data = TData::Create(catalogue, "iris", datadir, {demo});
+    ASSERT_TRUE(data.catalogued && data.defined);
+
+    Mainbridge bridge;
+    RecordingRunview view;
+    RecordingPublisher publisher;
+    auto run = makerun<TNearestmin>(Runlinks{bridge, view, publisher, false});
+    TDatareader reader;
+    ASSERT_TRUE(reader.loaddatafile(run->trainset, data.datafile, data));
+    TRandom random(kStartseed);
+    reader.halfsplit(*run->trainset, run->testset, random);
+    copyset(*run->trainset, run->traincopy, true);
+    copyset(*run->testset, run->testcopy, true);
+    run->data = data;
+    run->batchmode = true;
+    run->runno = 1;
+    run->runname = "-Nearestmean--R";
+    run->OnTerminate = &TNearestmin::runterminate;
+    run->start();
+    run->waitfor();
+    ASSERT_FALSE(run->failed) << run->failure;
+
+    const int tested = countinstances(*run->testset);
+    EXPECT_EQ(tested, 75);
+    int correct = 0;
+    for (const Telement& e : run->testset->instances) correct += e.marked ? 1 : 0;
+    RecordProperty("correct", correct);
+    EXPECT_GE(correct * 100, 80 * tested) << correct << " of " << tested;
+    EXPECT_EQ(publisher.batchrows[1][1], formatint(correct) + "/" + formatint(tested));
+    int trained = 0;
+    for (std::size_t c = 1; c < run->classnode.size(); ++c) trained += countinstances(*run->classnode[c]);
+    EXPECT_EQ(trained, 75);
+    EXPECT_EQ(countinstances(*run->trainset), 0);
 }
 
 }  // namespace
