@@ -295,6 +295,10 @@ TEST_F(IdtreeTest, StopKeepsThePartialTree) {
     EXPECT_EQ(temperatures(*run->trainset->children[0]->children[1]),
               (std::vector<std::string>{"30yes", "40yes", "50no", "60no"}));
     EXPECT_EQ(view.status[0], "3 Nodes  2 Leaves");
+    // The interactive run still shows its partial tree and its test result.
+    EXPECT_EQ(view.status[2], "1 OUT OF 2");
+    EXPECT_FALSE(view.progressvisible);
+    EXPECT_EQ(view.tree.items.size(), 5u);
     EXPECT_TRUE(view.allonmain());
 
     // Stopped before it starts: the root stays a leaf.

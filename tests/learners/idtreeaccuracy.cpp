@@ -1,0 +1,93 @@
+// ID3 on real data: the demo datasets, read from their data files and split in
+// half at random as a run on a random split is set up, with the option
+// defaults but for Split No 1 (pre-pruning at 49 / 1000 of the data file).
+// The test accuracies must reach the range that univariate trees reach on
+// these datasets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/classify.h"
+#include "core/datafile.h"
+#include "core/dataset.h"
+#include "core/options.h"
+#include "core/prepare.h"
+#include "learners/idtree.h"
+#include "platform/inifile.h"
+#include "platform/numbertext.h"
+#include "platform/random.h"
+#include "tests/support/recording_view.h"
+
+namespace varno {
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
+
+struct Accuracy {
+    int correct = 0;
+    int tested = 0;
+    double percent() const { return tested > 0 ? 100.0 * correct / tested : 0.0; }
+};
+
+Accuracy id3accuracy(const std::string& name, std::uint32_t seed) {
+    TIniFile catalogue;
+    EXPECT_TRUE(catalogue.load(kDemo / kCataloguename));
+    std::filesystem::path datadir = kDemo;
+    const TData data = TData::Create(catalogue, name, datadir, {kDemo});
+    EXPECT_TRUE(data.catalogued && data.defined) << name;
+
+    TDatareader reader;
+    Pnode train;
+    if (!reader.loaddatafile(train, data.datafile, data)) {
+        ADD_FAILURE() << name << " does not read";
+        return {};
+    }
+    TRandom random(seed);
+    Pnode test;
+    reader.halfsplit(*train, test, random);
+
+    Mainbridge bridge;
+    testing::RecordingRunview view;
+    testing::RecordingPublisher publisher;
+    auto run = makerun<TIdtree>(Runlinks{bridge, view, publisher, false});
+    TOptions options;
+    options.splitno = 1;
+    run->copyoptions(options);
+    run->data = data;
+    run->datasize = reader.instancecount();
+    run->batchmode = true;
+    run->classweights = computeclassweights(*train, data, options.withratio);
+    copyset(*train, run->traincopy, true);
+    copyset(*test, run->testcopy, true);
+    run->trainset = std::move(train);
+    run->testset = std::move(test);
+    run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+    run->start();
+    run->waitfor();
+    EXPECT_TRUE(run->finished && !run->failed) << run->failure;
+    return {countcorrect(*run->trainset, *run->testset, run->data, false, false), countinstances(*run->testset)};
+}
+
+TEST(Idtreeaccuracy, DemoDatasetsOnASeededHalfSplit) {
+    struct Case {
+        std::string name;
+        int tested;
+        double atleast;
+    };
+    const Case cases[] = {
+        {"iris", 75, 85.0},
+        {"vote", 217, 88.0},
+        // Noisy, with many-valued features: below its majority class share.
+        {"breast-cancer", 143, 60.0},
+    };
+    for (const Case& c : cases) {
+        const Accuracy a = id3accuracy(c.name, kStartseed);
+        EXPECT_EQ(a.tested, c.tested) << c.name;
+        EXPECT_GE(a.percent(), c.atleast) << c.name << ": " << a.correct << " of " << a.tested;
+    }
+}
+
+}  // namespace
+}  // namespace varno
