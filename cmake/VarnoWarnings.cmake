@@ -3,10 +3,11 @@ add_library(varno_flags INTERFACE)
 target_compile_options(varno_flags INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
   -ffp-contract=off -fno-fast-math)
-# GCC 12 at -O3 reports overlaps inside std::string concatenation that cannot
-# happen, a known false positive; keep the warning without failing Release builds.
+# GCC 12 at -O3 reports overlaps and huge bounds inside std::string and
+# std::vector copies that cannot happen, known false positives; keep the
+# warnings without failing Release builds.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(varno_flags INTERFACE -Wno-error=restrict)
+  target_compile_options(varno_flags INTERFACE -Wno-error=restrict -Wno-error=stringop-overflow)
 endif()
 if(VARNO_SANITIZE)
   target_compile_options(varno_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
