@@ -145,7 +145,8 @@ public:
     // multivariate run); none before the first run.
     const TData* currentdata() const;
     // The run started last while it holds its slot, else none: the View
-    // page lists its training, test and prune sets.
+    // page lists its training, test and prune sets, which only the run's
+    // thread touches until it has ended().
     TRuntype* latestrun();
     // The run started last is a multivariate one.
     bool multivariate() const { return multivariate_; }
