@@ -1,0 +1,79 @@
+#pragma once
+// A main window on a profile folder of its own, with the boxes it shows
+// recorded instead of shown.
+#include <QObject>
+#include <QString>
+#include <QtTest>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/prompter.h"
+#include "platform/mainthread.h"
+#include "platform/numbertext.h"
+#include "tests/support/tempfolder.h"
+#include "workbench/mainwindow.h"
+#include "workbench/qtprompter.h"
+
+namespace varno::testing {
+
+class RecordingPrompter final : public Prompter {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> confirms;
+
+    void message(const std::string& text) override { messages.push_back(text); }
+    bool confirm(const std::string& text) override {
+        confirms.push_back(text);
+        return true;
+    }
+    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
+
+    bool told(const std::string& part) const {
+        for (const std::string& m : messages)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The profile folder: VARNO_CONFIG_DIR names it while the object lives.
+class Profile {
+public:
+    Profile() { qputenv("VARNO_CONFIG_DIR", QByteArray::fromStdString(folder.path().string())); }
+    ~Profile() { qunsetenv("VARNO_CONFIG_DIR"); }
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    std::filesystem::path settingsfile() const { return folder / kSettingsname; }
+    void writesettings(std::string_view text) const { writebytes(settingsfile(), text); }
+    void writecatalogue(std::string_view text) const { writebytes(folder / "Idtree.ini", text); }
+
+    TempFolder folder;
+};
+
+class Window {
+public:
+    Window() : installed_(prompter), form(bridge) {}
+
+    // Start-up with an optional command-line argument.
+    void start(const std::optional<std::string>& argument = std::nullopt) { form.FormCreate(argument); }
+
+    template <class Control>
+    Control& control(const char* name) {
+        auto* found = form.findChild<Control*>(QString::fromLatin1(name));
+        if (!found) throw std::runtime_error(std::string("no control ") + name);
+        return *found;
+    }
+
+    RecordingPrompter prompter;
+    Mainbridge bridge;
+
+private:
+    Prompterscope installed_;
+
+public:
+    TForm1 form;
+};
+
+}  // namespace varno::testing

@@ -1,0 +1,208 @@
+#include "workbench/mainwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/mainthread.h"
+#include "workbench/combobox.h"
+#include "workbench/icons.h"
+#include "workbench/learnerpage.h"
+#include "workbench/named.h"
+#include "workbench/qttreeview.h"
+#include "workbench/radiogroup.h"
+#include "workbench/spinedit.h"
+
+namespace varno {
+namespace {
+
+constexpr std::array<Learnerpagenames, kLearners> kLearnerpages = {{
+    {0, "ComboBox2", "TreeView1", "ListView1", "SB1", 5, "PB1", "Panel8", "Paint1", "Gauge1", "Paint2", "Gauge2",
+     "Paint14", "SB10", nullptr, nullptr},
+    {1, "ComboBox3", nullptr, "ListView3", "SB2", 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, "ListBox3"},
+    {2, "ComboBox5", "TreeView2", "ListView4", "SB3", 4, "PB2", "Panel9", "Paint3", "Gauge3", "Paint4", "Gauge4",
+     "Paint15", "SB11", nullptr, nullptr},
+    {3, "ComboBox10", "TreeView3", "ListView5", "SB4", 5, "PB4", "Panel14", "Paint5", "Gauge6", "Paint6", "Gauge7",
+     "Paint16", "SB12", nullptr, nullptr},
+    {4, "ComboBox12", "TreeView5", "ListView6", "SB6", 4, "PB5", "Panel17", "Paint7", "Gauge8", "Paint8", "Gauge9",
+     "Paint17", "SB13", nullptr, nullptr},
+    {5, "ComboBox13", "TreeView6", "ListView7", "SB7", 5, "PB6", "Panel20", "Paint9", "Gauge10", "Paint10",
+     "Gauge11", "Paint18", "SB14", nullptr, nullptr},
+    {6, "ComboBox15", "TreeView7", "ListView8", "SB8", 5, "PB7", "Panel21", "Paint11", "Gauge12", "Paint12",
+     "Gauge13", "Paint19", "SB15", "Paint13", nullptr},
+}};
+
+// The page of each learner, by learner index.
+constexpr std::array<TForm1::Page, kLearners> kLearnerpageindex = {
+    TForm1::Idtreepage, TForm1::Nearestmeanpage, TForm1::Cartpage,     TForm1::Geneticid3page,
+    TForm1::Multigeneticpage, TForm1::Ldapage, TForm1::Multineuralpage};
+
+}  // namespace
+
+const std::array<const char*, TForm1::Pagecount> TForm1::kPagecaptions = {
+    "Id Tree",   "Data Definition", "View",         "Select", "Nearest Mean", "Cart",    "Batch Runs", "GeneticID3",
+    "View Tree", "MultiGenetic",    "LDA",          "Multineural", "Results", "Options", "About"};
+
+TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridge_(bridge) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("VARNO"));
+    setWindowIcon(themeicon("applications-science", QStyle::SP_ComputerIcon));
+    resize(1180, 780);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+
+    buildpages();
+    buildviewmenu();
+    connectoptioncontrols();
+    CsmodeClick();
+    PageControl1->setCurrentIndex(Ldapage);
+    // A first start has no stored "Max Threads": the table still matches the control.
+    runs.fit(SE5->value());
+
+    // A run's call to the main thread wakes the event loop, which serves it.
+    bridge_.setwakeup([this] {
+        QMetaObject::invokeMethod(this, [this] { bridge_.drain(); }, Qt::QueuedConnection);
+    });
+}
+
+TForm1::~TForm1() {
+    runs.releaseall();
+    bridge_.setwakeup({});
+}
+
+void TForm1::buildpages() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    PageControl1->setUsesScrollButtons(true);
+    setCentralWidget(PageControl1);
+
+    buildlearnerpages();
+    std::array<QWidget*, Pagecount> pages{};
+    for (int k = 0; k < kLearners; ++k) pages[kLearnerpageindex[static_cast<std::size_t>(k)]] = learnerpages_[static_cast<std::size_t>(k)];
+    pages[Datadefinitionpage] = builddatadefinitionpage();
+    pages[Viewpage] = buildviewpage();
+    pages[Selectpage] = buildselectpage();
+    pages[Batchrunspage] = buildbatchrunspage();
+    pages[Viewtreepage] = buildviewtreepage();
+    pages[Resultspage] = buildresultspage();
+    pages[Optionspage] = buildoptionspage();
+    pages[Aboutpage] = buildaboutpage();
+    for (int page = 0; page < Pagecount; ++page)
+        PageControl1->addTab(pages[static_cast<std::size_t>(page)],
+                             QString::fromLatin1(kPagecaptions[static_cast<std::size_t>(page)]));
+}
+
+void TForm1::buildlearnerpages() {
+    for (int k = 0; k < kLearners; ++k) {
+        auto* page = new Learnerpage(kLearnerpages[static_cast<std::size_t>(k)], this);
+        learnerpages_[static_cast<std::size_t>(k)] = page;
+        page->datasetlist->setProperty("Tag", k + 1);
+    }
+
+    Learnerpage& cart = learnerpage(2);
+    Edit3 = named(new QLineEdit(&cart), "Edit3", tr("Epsilon of the CART search"));
+    Edit3->setMaximumWidth(110);
+    cart.addoption(tr("Epsilon"), Edit3);
+    ComboBox7 = named(new TComboBox({"None", "Cart"}, &cart), "ComboBox7", tr("Backward feature elimination"));
+    cart.addoption(tr("Feature Selection"), ComboBox7);
+
+    Learnerpage& genetic = learnerpage(3);
+    SE3 = named(new TSpinEdit(4, 120, 4, &genetic), "SE3", tr("Trees in each generation"));
+    genetic.addoption(tr("Population Size"), SE3);
+    SE4 = named(new TSpinEdit(1, 500, 1, &genetic), "SE4", tr("Generations of the search"));
+    genetic.addoption(tr("Run Size"), SE4);
+    SE9 = named(new TSpinEdit(0, 10, 0, &genetic), "SE9", tr("Best trees that vote; 0 keeps one tree"));
+    genetic.addoption(tr("Forest Size:"), SE9);
+
+    Learnerpage& multigenetic = learnerpage(4);
+    SE7 = named(new TSpinEdit(4, 120, 4, &multigenetic), "SE7", tr("Hyperplanes in each generation"));
+    multigenetic.addoption(tr("Population Size"), SE7);
+    SE8 = named(new TSpinEdit(1, 500, 1, &multigenetic), "SE8", tr("Generations of the search"));
+    multigenetic.addoption(tr("Run Size"), SE8);
+
+    const QStringList classselections = {"Exchange", "Meanexchange", "Meanselection", "Selection"};
+    Learnerpage& lda = learnerpage(5);
+    ComboBox14 = named(new TComboBox(classselections + QStringList{"With all"}, &lda), "ComboBox14",
+                       tr("How the classes at a node are put into two groups"));
+    lda.addoption(tr("Class Selection"), ComboBox14);
+    ComboBox6 = named(new TComboBox({"Always", "When Required"}, &lda), "ComboBox6",
+                      tr("When the principal components are taken"));
+    lda.addoption(tr("PCA"), ComboBox6);
+
+    Learnerpage& neural = learnerpage(6);
+    Edit13 = named(new QLineEdit(&neural), "Edit13", tr("Learning rate of the branch networks"));
+    Edit13->setMaximumWidth(110);
+    neural.addoption(tr("Learning Rate"), Edit13);
+    ComboBox17 = named(new TComboBox(classselections + QStringList{"With All"}, &neural), "ComboBox17",
+                       tr("How the classes at a node are put into two groups"));
+    neural.addoption(tr("Class Selection"), ComboBox17);
+    SE10 = named(new TSpinEdit(10, 500, 100, &neural), "SE10", tr("Training epochs of each network"));
+    neural.addoption(tr("Run Size"), SE10);
+    ComboBox18 = named(new TComboBox({"Uni", "Multi", "Uni+Multi(f)", "Uni+Multi(t)"}, &neural), "ComboBox18",
+                       tr("Networks without or with a hidden layer, or the better of both"));
+    neural.addoption(tr("Layered"), ComboBox18);
+}
+
+// The view choice of the instance lists: "&Trainset", "T&estset", "&Pruneset".
+void TForm1::buildviewmenu() {
+    PopupMenu6 = new QMenu(this);
+    PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
+    viewchoice_ = new QActionGroup(this);
+    viewchoice_->setExclusive(true);
+    const std::array<std::pair<const char*, const char*>, 3> items = {
+        {{"Trainset1", "&Trainset"}, {"Testset1", "T&estset"}, {"Pruneset1", "&Pruneset"}}};
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = PopupMenu6->addAction(QString::fromLatin1(items[static_cast<std::size_t>(i)].second));
+        action->setObjectName(QString::fromLatin1(items[static_cast<std::size_t>(i)].first));
+        action->setCheckable(true);
+        action->setChecked(i == 0);
+        viewchoice_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { Trainset1Click(i); });
+    }
+    for (int k = 0; k < kLearners; ++k) {
+        QTreeWidget* list = learnerpage(k).instancelist;
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& at) { PopupMenu6->popup(list->viewport()->mapToGlobal(at)); });
+    }
+}
+
+void TForm1::Trainset1Click(int choice) {
+    if (choice < 0 || choice >= PopupMenu6->actions().size()) return;
+    viewwhat = choice;
+    PopupMenu6->actions().at(choice)->setChecked(true);
+}
+
+std::vector<QWidget*> TForm1::datasetlists() const {
+    std::vector<QWidget*> lists{ComboBox1};
+    for (const Learnerpage* page : learnerpages_) lists.push_back(page->datasetlist);
+    lists.push_back(ComboBox4);
+    lists.push_back(ComboBox11);
+    lists.push_back(CLB1);
+    return lists;
+}
+
+QString TForm1::connecttotext() const {
+    QString text = Connectto->displayText();
+    text.replace(u'_', u' ');
+    return text;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+}  // namespace varno

@@ -1,0 +1,202 @@
+#pragma once
+// The main window: the page control with its fifteen pages, the option
+// controls and the option values they keep up to date, the dataset lists and
+// definitions, the run table, and the program's start-up and shutdown.
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/dataset.h"
+#include "core/nodes.h"
+#include "core/options.h"
+#include "platform/inifile.h"
+#include "workbench/runtable.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+
+namespace varno {
+
+class Learnerpage;
+class Mainbridge;
+class Qttreeview;
+class TComboBox;
+class TRadioGroup;
+class TSpinEdit;
+class TStatusbar;
+class TStringGrid;
+
+inline constexpr int kLearners = 7;
+inline constexpr const char* kSettingsname = "Varno.ini";
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The pages of PageControl1, by index.
+    enum Page {
+        Idtreepage, Datadefinitionpage, Viewpage, Selectpage, Nearestmeanpage, Cartpage, Batchrunspage,
+        Geneticid3page, Viewtreepage, Multigeneticpage, Ldapage, Multineuralpage, Resultspage, Optionspage,
+        Aboutpage, Pagecount
+    };
+    static const std::array<const char*, Pagecount> kPagecaptions;
+
+    // The run threads reach the window through the bridge, which the window
+    // serves from its event loop.
+    explicit TForm1(Mainbridge& bridge, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up: the catalogue, the stored options, the grids, the dataset
+    // definitions, the sockets' moment, the command-line argument.
+    void FormCreate(const std::optional<std::string>& argument);
+    // Shutdown: the options are stored and every run is stopped and awaited.
+    void FormClose();
+
+    void readfromregistry();
+    void writetoregistry();
+
+    // The option values the option controls mirror (and batch lines and jobs
+    // overwrite); the runs copy them when they are set up.
+    TOptions options;
+    std::int32_t maxelements = 0;   // "Max Elements"
+    std::string datadir;            // "Data Directory:"
+    std::string resultsdir;         // "Results Directory:"
+    std::int32_t viewwhat = 0;      // what a node's listing shows: 0 training, 1 test, 2 prune instances
+    int reconnectinterval = 0;      // of the reconnection timer, in ms
+
+    bool batchmode = false;
+    std::array<bool, kLearners> hasrun{};
+    // One definition per dataset, in the order of the dataset lists, and a
+    // spare one left empty.
+    std::vector<TData> datasets;
+    TIniFile catalogue;
+    Pnode viewtree;                 // the tree loaded on the View Tree page
+    Runtable runs;
+
+    Learnerpage& learnerpage(int learner) { return *learnerpages_.at(static_cast<std::size_t>(learner)); }
+
+    // Controls, by their designer names.
+    QTabWidget* PageControl1 = nullptr;
+    TSpinEdit *SE = nullptr, *SE2 = nullptr, *SE3 = nullptr, *SE4 = nullptr, *SE5 = nullptr, *SE6 = nullptr,
+              *SE7 = nullptr, *SE8 = nullptr, *SE9 = nullptr, *SE10 = nullptr, *SE11 = nullptr, *SE12 = nullptr,
+              *SE13 = nullptr, *SE14 = nullptr, *SE15 = nullptr, *SE16 = nullptr, *SE18 = nullptr, *SE19 = nullptr;
+    TRadioGroup *RG2 = nullptr, *RG3 = nullptr, *Clientorserver = nullptr;
+    QCheckBox *Checkbox1 = nullptr, *CheckBox3 = nullptr, *CB1 = nullptr, *Csmode = nullptr;
+    QLineEdit *Edit3 = nullptr, *Edit5 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr,
+              *Edit13 = nullptr, *Connectto = nullptr;
+    TComboBox *ComboBox1 = nullptr, *ComboBox4 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
+              *ComboBox11 = nullptr, *ComboBox14 = nullptr, *ComboBox17 = nullptr, *ComboBox18 = nullptr;
+    QListWidget* CLB1 = nullptr;
+    QTreeWidget *TreeView4 = nullptr, *ListView2 = nullptr;
+    QTextEdit* RE1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    TStringGrid *SG1 = nullptr, *SG3 = nullptr;
+    TStatusbar *SB5 = nullptr, *SB9 = nullptr;
+    QProgressBar *PB3 = nullptr, *Gauge5 = nullptr;
+    QMenu* PopupMenu6 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The eleven dataset lists, in the order they are filled.
+    std::vector<QWidget*> datasetlists() const;
+    // The Connect-to field's text with its empty places as blanks.
+    QString connecttotext() const;
+    Qttreeview& viewtreeview() { return *viewtreeview_; }
+
+signals:
+    // Every dataset definition exists: client-server mode may switch its
+    // sockets on now, since a box shown before would run the event loop.
+    void definitionsready();
+    // The window was closed: the program ends.
+    void closed();
+
+public slots:
+    // The option controls' handlers.
+    void SEChange();
+    void SE2Change();
+    void SE18Change();
+    void SE6Change();
+    void RG2Click();
+    void RG3Click();
+    void Checkbox1Click();
+    void Edit10Change();
+    void Edit11Change();
+    void Edit12Change();
+    void Edit3Change();
+    void ComboBox7Change();
+    void SE3Change();
+    void SE4Change();
+    void SE9Change();
+    void SE7Change();
+    void SE8Change();
+    void ComboBox14Change();
+    void ComboBox6Change();
+    void Edit13Change();
+    void ComboBox17Change();
+    void ComboBox18Change();
+    void SE10Change();
+    // "Max Threads:": the run table follows it.
+    void SE5Change();
+    // Client-server controls.
+    void CsmodeClick();
+    void SE19Change();
+    // The view choice of the instance lists' popup menu.
+    void Trainset1Click(int choice);
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+
+private:
+    void buildpages();
+    void buildlearnerpages();
+    QWidget* buildoptionspage();
+    QWidget* builddatadefinitionpage();
+    QWidget* buildviewpage();
+    QWidget* buildselectpage();
+    QWidget* buildbatchrunspage();
+    QWidget* buildviewtreepage();
+    QWidget* buildresultspage();
+    QWidget* buildaboutpage();
+    void buildviewmenu();
+    void connectoptioncontrols();
+
+    // Start-up steps.
+    void readcatalogue();
+    void filldatasetlists(const QStringList& names);
+    void headgrids();
+    void makedatasets();
+    void openargument(const std::string& argument);
+    void loadbatcheditor(const std::string& file);
+    void loadviewtree(const std::string& file);
+
+    // The settings, read and written in the order of the stored options.
+    void readoptions(const TIniFile& settings);
+    void writeoptions(TIniFile& settings) const;
+    // Spin-edit options equal what their controls show.
+    void syncspinoptions();
+    // "Epsilon" and "Learning Rate": the text as a real number, or the
+    // standard conversion error.
+    static std::optional<double> realtext(const QString& text);
+
+    Mainbridge& bridge_;
+    std::array<Learnerpage*, kLearners> learnerpages_{};
+    std::unique_ptr<Qttreeview> viewtreeview_;
+    QActionGroup* viewchoice_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace varno
