@@ -80,7 +80,7 @@ void onehotinstance(Telement& e, int pos, int hot, int width, int c) {
         const bool ishot = t == pos + hot - 1 && hot > 0;
         f.kind = Real;
         f.realvalue = ishot ? 1.0 : 0.0;
-        f.text = ishot ? "1" : "0";
+        f.text = std::string(ishot ? "1" : "0");
         f.intvalue = 0;
     }
 }

@@ -11,7 +11,7 @@
 namespace varno {
 std::vector<std::string> columntitles(int n) {
     std::vector<std::string> titles;
-    for (int k = 1; k <= n; ++k) titles.push_back("F" + formatint(k));
+    for (int k = 1; k <= n; ++k) titles.push_back(std::string("F").append(formatint(k)));
     return titles;
 }
 

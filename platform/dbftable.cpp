@@ -130,9 +130,8 @@ TableRead readdbftable(const std::filesystem::path& path) {
             const bool isnull = DBFIsAttributeNULL(dbf.get(), record, field) != 0;
             std::optional<std::string> text = fieldtext(types[field], bytes, isnull);
             if (!text) {
-                return tablefailure(path, "record " + integerfieldtext(record + 1) + ", field " +
-                                              read.table.fieldnames[field] + ": \"" + std::string(trimmed(bytes)) +
-                                              "\" is not a value of its type");
+                return fieldfailure(path, record + 1, read.table.fieldnames[field],
+                                    "\"" + std::string(trimmed(bytes)) + "\" is not a value of its type");
             }
             texts.push_back(std::move(*text));
         }

@@ -115,6 +115,14 @@ Status relocate(const fs::path& source, const fs::path& destination, const std::
     return Status::success();
 }
 
+// A folder can be moved or copied into a target folder that is not inside it.
+Status canputinto(const fs::path& source, const fs::path& target, const std::string& what) {
+    if (!isfolder(source)) return failure(what, source, "there is no such folder");
+    if (!isfolder(target)) return failure(what, target, "there is no such target folder");
+    if (isinside(target, source)) return failure(what, source, "the target lies inside it");
+    return Status::success();
+}
+
 }  // namespace
 
 fs::path profilefolder() {
@@ -260,10 +268,7 @@ Status deletefolder(const fs::path& folder) {
 
 Status movefolder(const fs::path& source, const fs::path& target) {
     const std::string what = "Can not move the folder";
-    if (!isfolder(source)) return failure(what, source, "there is no such folder");
-    if (!isfolder(target)) return failure(what, target, "there is no such target folder");
-    if (isinside(target, source))
-        return failure(what, source, "the target lies inside it");
+    if (Status placed = canputinto(source, target, what); !placed) return placed;
     const fs::path destination = target / absolutepath(source).filename();
     if (pathtaken(destination)) return failure(what, source, destination.string() + " already exists");
     return relocate(source, destination, what);
@@ -280,10 +285,7 @@ Status renamefolder(const fs::path& folder, const fs::path& newpath) {
 
 Status copyfolder(const fs::path& source, const fs::path& target) {
     const std::string what = "Can not copy the folder";
-    if (!isfolder(source)) return failure(what, source, "there is no such folder");
-    if (!isfolder(target)) return failure(what, target, "there is no such target folder");
-    if (isinside(target, source))
-        return failure(what, source, "the target lies inside it");
+    if (Status placed = canputinto(source, target, what); !placed) return placed;
     return copytree(source, target / absolutepath(source).filename(), what);
 }
 

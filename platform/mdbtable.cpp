@@ -170,8 +170,8 @@ TableRead readmdbtable(const std::filesystem::path& path) {
             }
             std::optional<std::string> fieldvalue = fieldtext(mdb.get(), *columns[c], text);
             if (!fieldvalue) {
-                return tablefailure(path, "record " + integerfieldtext(static_cast<std::int64_t>(read.table.records.size()) + 1) +
-                                              ", field " + columns[c]->name + ": not a value of its type");
+                return fieldfailure(path, static_cast<std::int64_t>(read.table.records.size()) + 1, columns[c]->name,
+                                    "not a value of its type");
             }
             texts.push_back(std::move(*fieldvalue));
         }

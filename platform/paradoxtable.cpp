@@ -251,8 +251,7 @@ TableRead readparadoxtable(const std::filesystem::path& path) {
         for (int field = 0; field < fieldcount; ++field) {
             std::optional<std::string> text = fieldtext(doc.get(), fields[field], record.data() + offset);
             if (!text) {
-                return tablefailure(path, "record " + integerfieldtext(number + 1) + ", field " +
-                                              read.table.fieldnames[field] + ": not a value of its type");
+                return fieldfailure(path, number + 1, read.table.fieldnames[field], "not a value of its type");
             }
             texts.push_back(std::move(*text));
             offset += fields[field].px_flen;

@@ -46,8 +46,9 @@ bool isdate(int year, int month, int day) {
 }
 
 std::string datefieldtext(int year, int month, int day) {
-    return (year < 0 ? "-" + digits(-static_cast<std::int64_t>(year), 4) : digits(year, 4)) + "-" +
-           digits(month, 2) + "-" + digits(day, 2);
+    std::string text(year < 0 ? "-" : "");
+    text.append(digits(year < 0 ? -static_cast<std::int64_t>(year) : year, 4));
+    return text.append("-").append(digits(month, 2)).append("-").append(digits(day, 2));
 }
 
 std::string timefieldtext(std::int64_t milliseconds) {
@@ -63,7 +64,7 @@ std::string datetimefieldtext(std::int64_t days, std::int64_t milliseconds) {
     }
     const CivilDate date = civilfromdays(days);
     std::string text = datefieldtext(static_cast<int>(date.year), date.month, date.day);
-    if ((milliseconds + 500) / 1000 != 0) text += " " + timefieldtext(milliseconds);
+    if ((milliseconds + 500) / 1000 != 0) text.append(" ").append(timefieldtext(milliseconds));
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/tablefieldtext.h"
 #include "platform/tablereaders.h"
 
 namespace varno {
@@ -29,6 +30,10 @@ TableRead tablefailure(const fs::path& path, const std::string& reason) {
     TableRead read;
     read.error = path.filename().string() + ": " + reason;
     return read;
+}
+
+TableRead fieldfailure(const fs::path& path, std::int64_t record, const std::string& field, const std::string& reason) {
+    return tablefailure(path, "record " + integerfieldtext(record) + ", field " + field + ": " + reason);
 }
 
 TableRead readtable(const fs::path& path) {

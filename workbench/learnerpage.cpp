@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "workbench/combobox.h"
-#include "workbench/curvebox.h"
 #include "workbench/statusbar.h"
 
 namespace varno {
@@ -140,7 +139,7 @@ Learnerpage::Learnerpage(const Learnerpagenames& names, QWidget* parent) : QWidg
     layout->addLayout(bottom);
 }
 
-QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
+QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, const char* gauge, QFrame*& box,
                                      QProgressBar** bar) {
     auto* panel = new QFrame(docksite);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -158,9 +157,7 @@ QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, 
         (*bar)->setValue(0);
         layout->addWidget(*bar);
     }
-    box = new Curvebox(panel);
-    box->setObjectName(QString::fromLatin1(paint));
-    box->setMinimumSize(200, 110);
+    box = paintbox(paint, panel, QSize(200, 110));
     layout->addWidget(box, 1);
     return panel;
 }

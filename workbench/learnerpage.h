@@ -15,7 +15,6 @@ class QTreeWidget;
 
 namespace varno {
 
-class Curvebox;
 class TComboBox;
 class TStatusbar;
 
@@ -55,16 +54,16 @@ public:
     TStatusbar* statusbar = nullptr;
     QProgressBar* progressbar = nullptr;
     QWidget* docksite = nullptr;
-    Curvebox* trainpaint = nullptr;
+    QFrame* trainpaint = nullptr;
     QProgressBar* traingauge = nullptr;
-    Curvebox* testpaint = nullptr;
+    QFrame* testpaint = nullptr;
     QProgressBar* testgauge = nullptr;
     QFrame* scatter = nullptr;
     TStatusbar* legend = nullptr;
-    Curvebox* msepaint = nullptr;
+    QFrame* msepaint = nullptr;
 
 private:
-    QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
+    QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, QFrame*& box,
                             QProgressBar** bar);
 
     int learner_;

@@ -33,7 +33,7 @@ public:
             case Tbatchsource::halfsplit: text += " half"; break;
             case Tbatchsource::exchangedhalfsplit: text += " exchanged half"; break;
             case Tbatchsource::storedsplit:
-                text += " " + relative(run.trainfile) + " " + relative(run.testfile);
+                text.append(" ").append(relative(run.trainfile)).append(" ").append(relative(run.testfile));
                 break;
         }
         record.push_back(text);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
-#include "platform/numbertext.h"
 #include "platform/random.h"
+#include "tests/support/instancetext.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/tempfolder.h"
 
 #ifdef VARNO_HAVE_SHAPELIB
@@ -18,31 +18,13 @@
 namespace varno {
 namespace {
 
+using testing::describe;
 using testing::readbytes;
+using testing::RecordingPrompter;
 using testing::TempFolder;
 using testing::writebytes;
 
 const std::filesystem::path kData = std::filesystem::path(VARNO_SOURCE_DIR) / "tests" / "data";
-
-// Records every box instead of showing it.
-class RecordingPrompter final : public Prompter {
-public:
-    RecordingPrompter() : previous_(setprompter(this)) {}
-    ~RecordingPrompter() override { setprompter(previous_); }
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string& text) override {
-        messages.push_back(text);
-        return true;
-    }
-    std::string input(const std::string& text, const std::string& defaulttext) override {
-        messages.push_back(text);
-        return defaulttext;
-    }
-    std::vector<std::string> messages;
-
-private:
-    Prompter* previous_;
-};
 
 // A definition whose catalogue has one column per kind; the columns listed in
 // used (increasing) are the features.
@@ -72,24 +54,10 @@ TData definition(const std::vector<Tfeaturekind>& columnkinds, char separator = 
     return definition(columnkinds, used, separator);
 }
 
-std::string describe(const Tfeature& f) {
-    switch (f.kind) {
-        case Real: return "R:" + f.text + "=" + formatgeneral(f.realvalue, 17);
-        case Integer: return "I:" + f.text + "=" + formatint(f.intvalue);
-        case String: return "S:" + f.text;
-        case ClassDef: return "C:" + f.text;
-    }
-    return "?";
-}
-
 // Each instance as its features 1.. in one text, for whole-set comparisons.
 std::vector<std::string> describe(const Tnode& set) {
     std::vector<std::string> rows;
-    for (const Telement& e : set.instances) {
-        std::string row;
-        for (std::size_t k = 1; k < e.features.size(); ++k) row += (k > 1 ? " " : "") + describe(e.features[k]);
-        rows.push_back(row);
-    }
+    for (const Telement& e : set.instances) rows.push_back(describe(e, static_cast<int>(e.features.size()) - 1));
     return rows;
 }
 

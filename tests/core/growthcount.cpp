@@ -5,37 +5,14 @@
 #include <string>
 
 #include "core/classify.h"
+#include "tests/support/smalltree.h"
 
 namespace varno {
 namespace {
 
-// Feature 1 a colour (String), feature 2 a size (Real), feature 3 the class.
-TData colours() {
-    TData data;
-    data.classes = {"a", "b", "c"};
-    data.classfeature = 3;
-    data.featurecount = 3;
-    data.inputcount = 2;
-    return data;
-}
-
-Telement instance(const std::string& colour, double size, const std::string& cls) {
-    Telement e;
-    e.features.resize(4);
-    e.features[1].kind = String;
-    e.features[1].text = colour;
-    e.features[2].kind = Real;
-    e.features[2].realvalue = size;
-    e.features[3].kind = ClassDef;
-    e.features[3].text = cls;
-    return e;
-}
-
-Tnode& addchild(Tnode& parent, std::string label, char op, std::string value, int feature, int majority) {
-    parent.children.push_back(newnode(std::move(label), std::move(value), op, &parent, {}, feature));
-    parent.children.back()->majority = majority;
-    return *parent.children.back();
-}
+using testing::addchild;
+using testing::colours;
+using testing::instance;
 
 TEST(Growthcount, FollowsTheTreeSplitBySplit) {
     const TData data = colours();

@@ -286,7 +286,7 @@ TEST(Jobbook, JunkLinesAreDroppedAndTheStreamReadsOn) {
         EXPECT_LT(book.log()[k].size(), 400u);
     }
 
-    const Treceipt receipt = book.receive(1, "\n" + treeresult(3) + "\n");
+    const Treceipt receipt = book.receive(1, std::string("\n").append(treeresult(3)).append("\n"));
     ASSERT_EQ(receipt.rows.size(), 1u);
     EXPECT_EQ(receipt.rows[0].row, 3);
     EXPECT_EQ(runs(book.clients()[0].inprogress), (Runs{1, 2, 4}));

@@ -221,7 +221,7 @@ TEST(Nodes, CentreOfTexts) {
 
 TEST(Nodes, CentreCountsAsManyDistinctTextsAsTheDataHolds) {
     std::vector<Tfeature> values;
-    for (int i = 0; i < 300; ++i) values.push_back(text("v" + std::to_string(i)));
+    for (int i = 0; i < 300; ++i) values.push_back(text(std::string("v").append(std::to_string(i))));
     values.push_back(text("v250"));
     Telement centre;
     meaninstance(*setof(values), 1, table({String}), centre, false);

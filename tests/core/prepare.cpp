@@ -6,31 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
 #include "platform/numbertext.h"
+#include "tests/support/instancetext.h"
+#include "tests/support/recording_prompter.h"
 
 namespace varno {
 namespace {
 
-// Records every box instead of showing it.
-class RecordingPrompter final : public Prompter {
-public:
-    RecordingPrompter() : previous_(setprompter(this)) {}
-    ~RecordingPrompter() override { setprompter(previous_); }
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string& text) override {
-        messages.push_back(text);
-        return true;
-    }
-    std::string input(const std::string& text, const std::string& defaulttext) override {
-        messages.push_back(text);
-        return defaulttext;
-    }
-    std::vector<std::string> messages;
-
-private:
-    Prompter* previous_;
-};
+using testing::describe;
+using testing::RecordingPrompter;
 
 Tfeature str(const std::string& t) { return {String, t, 0.0, 0}; }
 Tfeature cls(const std::string& t) { return {ClassDef, t, 0.0, 0}; }
@@ -70,23 +54,6 @@ TData definition(const std::vector<Column>& columns, const std::vector<std::stri
     data.classes = classes;
     data.classcount = static_cast<int>(classes.size());
     return data;
-}
-
-std::string describe(const Tfeature& f) {
-    switch (f.kind) {
-        case Real: return "R:" + f.text + "=" + formatgeneral(f.realvalue, 17);
-        case Integer: return "I:" + f.text + "=" + formatint(f.intvalue);
-        case String: return "S:" + f.text;
-        case ClassDef: return "C:" + f.text;
-    }
-    return "?";
-}
-
-// Features 1..n of an instance in one text.
-std::string describe(const Telement& e, int n) {
-    std::string row;
-    for (int k = 1; k <= n; ++k) row += (k > 1 ? " " : "") + describe(e.features[static_cast<std::size_t>(k)]);
-    return row;
 }
 
 std::string kinds(const TData& data) {

@@ -11,22 +11,15 @@
 #include <vector>
 
 #include "core/memoryerror.h"
-#include "core/prompter.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
 namespace {
 
+using testing::RecordingPrompter;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
-
-class Capturingprompter : public Prompter {
-public:
-    std::vector<std::string> messages;
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string&) override { return true; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-};
 
 // A run whose body the test writes.
 class Scriptedrun : public TRuntype {
@@ -45,16 +38,12 @@ protected:
     Mainbridge bridge;
     RecordingRunview view;
     RecordingPublisher publisher;
-    Capturingprompter boxes;
-    Prompter* previousprompter = nullptr;
+    RecordingPrompter boxes;
 
     // What the end handler saw, written on the main thread.
     int endcalls = 0;
     bool endonmain = false;
     std::vector<std::string> log;   // the body's and the end handler's steps, in order
-
-    void SetUp() override { previousprompter = setprompter(&boxes); }
-    void TearDown() override { setprompter(previousprompter); }
 
     Runptr<Scriptedrun> newrun(bool clientmode = false) {
         return makerun<Scriptedrun>(Runlinks{bridge, view, publisher, clientmode});

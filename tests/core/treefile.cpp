@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/smalltree.h"
 #include "tests/support/tempfolder.h"
 
 namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::addchild;
 
 // The bytes of one record, put together field by field from the layout,
 // independently of the writer. Doubles are given as their IEEE-754 bit patterns.
@@ -59,25 +61,18 @@ constexpr std::uint64_t kOneandhalf = 0x3FF8000000000000;  // 1.5
 constexpr std::uint64_t kMinustwo = 0xC000000000000000;  // -2.0
 constexpr std::uint64_t kThree = 0x4008000000000000;     // 3.0
 
-Tnode& addchild(Tnode& parent, std::string label, std::string value, char op, int feature, int majority) {
-    parent.children.push_back(std::make_unique<Tnode>(std::move(label), std::move(value), op, &parent, feature));
-    Tnode& child = *parent.children.back();
-    child.majority = majority;
-    return child;
-}
-
 // A root with children A (with two children) and B; every stored field used.
 Pnode smalltree() {
     auto root = std::make_unique<Tnode>("All", "", ' ', nullptr, 0);
     root->impurity = 0.5;
     root->majority = 1;
-    Tnode& a = addchild(*root, "Feature1<2.5", "2.5", '<', 1, 1);
+    Tnode& a = addchild(*root, "Feature1<2.5", '<', "2.5", 1, 1);
     a.impurity = 0.25;
-    addchild(a, "Feature2=red", "red", '=', 2, 1);
-    Tnode& blue = addchild(a, "Feature2=blue", "blue", '=', 2, 2);
+    addchild(a, "Feature2=red", '=', "red", 2, 1);
+    Tnode& blue = addchild(a, "Feature2=blue", '=', "blue", 2, 2);
     blue.weights = {0.0, 1.5, -2.0, 0.0, 3.0};
     blue.used = {false, true, false, true};
-    Tnode& b = addchild(*root, "Feature1 in (2.5,4]", "2.5", '!', 1, 2);
+    Tnode& b = addchild(*root, "Feature1 in (2.5,4]", '!', "2.5", 1, 2);
     b.value2 = "4";
     b.impurity = -2.0;
     return root;
@@ -141,22 +136,11 @@ void expectsametree(const Tnode& a, const Tnode& b, const Tnode* parent) {
 using testing::readbytes;
 using testing::writebytes;
 
-class Recordingprompter : public Prompter {
-public:
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string&) override { return true; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-    std::vector<std::string> messages;
-};
-
 class Treefiletest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = setprompter(&boxes); }
-    void TearDown() override { setprompter(previous); }
     testing::TempFolder temp;
     const fs::path dir = temp.path();
-    Recordingprompter boxes;
-    Prompter* previous = nullptr;
+    testing::RecordingPrompter boxes;
 };
 
 TEST_F(Treefiletest, SmallTreeMatchesTheRecordLayoutByteForByte) {
@@ -191,7 +175,7 @@ TEST_F(Treefiletest, WrittenTreeReadsBackAsTheSameTree) {
 
 TEST_F(Treefiletest, LongLabelIsCutAndReported) {
     Tnode root(std::string(300, 'x'), "", ' ', nullptr, 0);
-    addchild(root, std::string(255, 'y'), "1", '<', 1, 1);
+    addchild(root, std::string(255, 'y'), '<', "1", 1, 1);
     const fs::path file = dir / "long.tree";
     const Treesave save = savetree(root, file);
     EXPECT_EQ(save.cutlabels, std::vector<std::int32_t>{0});

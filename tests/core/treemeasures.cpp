@@ -13,26 +13,9 @@ Tnode& addchild(Tnode& parent, std::string label, char op = ' ', std::string val
     return *parent.children.back();
 }
 
-Tfeature real(double v) {
-    Tfeature f;
-    f.kind = Real;
-    f.realvalue = v;
-    f.text = "r";
-    return f;
-}
-Tfeature integer(int v) {
-    Tfeature f;
-    f.kind = Integer;
-    f.intvalue = v;
-    f.text = "i";
-    return f;
-}
-Tfeature text(std::string t, Tfeaturekind kind = String) {
-    Tfeature f;
-    f.kind = kind;
-    f.text = std::move(t);
-    return f;
-}
+Tfeature real(double v) { return {Real, "r", v, 0}; }
+Tfeature integer(int v) { return {Integer, "i", 0.0, v}; }
+Tfeature text(std::string t, Tfeaturekind kind = String) { return {kind, std::move(t), 0.0, 0}; }
 
 // An instance with the given features from index 1.
 Telement instance(std::vector<Tfeature> features) {

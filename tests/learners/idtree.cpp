@@ -10,12 +10,14 @@
 #include "platform/numbertext.h"
 #include "platform/random.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/smalltree.h"
 
 namespace varno {
 namespace {
 
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
+using testing::shape;
 
 struct Row {
     std::string outlook;
@@ -34,12 +36,10 @@ Telement instance(const Row& row, Tfeaturekind temperature) {
     Telement e;
     e.features.resize(4);
     e.features[1].text = row.outlook;
-    e.features[2].kind = temperature;
     if (temperature == Real)
-        e.features[2].realvalue = row.temperature;
+        e.features[2] = {Real, "t", row.temperature, 0};
     else
-        e.features[2].intvalue = static_cast<std::int32_t>(row.temperature);
-    e.features[2].text = "t";
+        e.features[2] = {temperature, "t", 0.0, static_cast<std::int32_t>(row.temperature)};
     e.features[3].kind = ClassDef;
     e.features[3].text = row.cls;
     return e;
@@ -51,14 +51,6 @@ Pnode setof(const std::vector<Row>& rows, Tfeaturekind temperature = Integer) {
     return set;
 }
 
-// The tree's labels, each node's children in brackets.
-std::string shape(const Tnode& node) {
-    std::string text = node.label;
-    if (node.isleaf()) return text;
-    text += "(";
-    for (const Pnode& child : node.children) text += shape(*child) + (child == node.children.back() ? "" : " ");
-    return text + ")";
-}
 
 // Stops the run it watches once the page shows the given size.
 class Stoppingview : public RecordingRunview {

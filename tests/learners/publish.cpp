@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
 #include "core/treefile.h"
 #include "core/treemeasures.h"
 #include "learners/univariate.h"
 #include "platform/numbertext.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/tempfolder.h"
 
@@ -19,17 +19,10 @@ namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::RecordingPrompter;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
 using testing::TempFolder;
-
-class Capturingprompter : public Prompter {
-public:
-    std::vector<std::string> messages;
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string&) override { return true; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-};
 
 // A run that grows a fixed tree of seven nodes and four leaves on its
 // training set, one node at a time, stopping when asked.
@@ -56,16 +49,11 @@ protected:
     Mainbridge bridge;
     RecordingRunview view;
     RecordingPublisher publisher;
-    Capturingprompter boxes;
-    Prompter* previousprompter = nullptr;
+    RecordingPrompter boxes;
     TempFolder folder;
     int counts = 0;   // how often the figures were counted
 
-    void SetUp() override { previousprompter = setprompter(&boxes); }
-    void TearDown() override {
-        setprompter(previousprompter);
-        setdecimalseparator('.');
-    }
+    void TearDown() override { setdecimalseparator('.'); }
 
     // An ID3 run on RUN3.tra of the dataset folder iris, Split No 5,
     // pre-pruning, as the run driver sets it up for the selected files.
