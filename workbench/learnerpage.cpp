@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/combobox.h"
+#include "workbench/curvebox.h"
 #include "workbench/statusbar.h"
 
 namespace varno {
@@ -139,7 +140,7 @@ Learnerpage::Learnerpage(const Learnerpagenames& names, QWidget* parent) : QWidg
     layout->addLayout(bottom);
 }
 
-QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, const char* gauge, QFrame*& box,
+QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
                                      QProgressBar** bar) {
     auto* panel = new QFrame(docksite);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -157,7 +158,9 @@ QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, 
         (*bar)->setValue(0);
         layout->addWidget(*bar);
     }
-    box = paintbox(paint, panel, QSize(200, 110));
+    box = new Curvebox(panel);
+    box->setObjectName(QString::fromLatin1(paint));
+    box->setMinimumSize(200, 110);
     layout->addWidget(box, 1);
     return panel;
 }

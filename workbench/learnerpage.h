@@ -15,6 +15,7 @@ class QTreeWidget;
 
 namespace varno {
 
+class Curvebox;
 class TComboBox;
 class TStatusbar;
 
@@ -54,16 +55,16 @@ public:
     TStatusbar* statusbar = nullptr;
     QProgressBar* progressbar = nullptr;
     QWidget* docksite = nullptr;
-    QFrame* trainpaint = nullptr;
+    Curvebox* trainpaint = nullptr;
     QProgressBar* traingauge = nullptr;
-    QFrame* testpaint = nullptr;
+    Curvebox* testpaint = nullptr;
     QProgressBar* testgauge = nullptr;
     QFrame* scatter = nullptr;
     TStatusbar* legend = nullptr;
-    QFrame* msepaint = nullptr;
+    Curvebox* msepaint = nullptr;
 
 private:
-    QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, QFrame*& box,
+    QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
                             QProgressBar** bar);
 
     int learner_;

@@ -10,20 +10,27 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/mainthread.h"
+#include "platform/random.h"
 #include "workbench/combobox.h"
 #include "workbench/icons.h"
 #include "workbench/learnerpage.h"
 #include "workbench/named.h"
+#include "workbench/pageview.h"
 #include "workbench/qttreeview.h"
 #include "workbench/radiogroup.h"
 #include "workbench/spinedit.h"
+#include "workbench/statusbar.h"
+#include "workbench/stringgrid.h"
+#include "workbench/windowpublisher.h"
 
 namespace varno {
 namespace {
 
-constexpr std::array<Learnerpagenames, kLearners> kLearnerpages = {{
+constexpr std::array<Learnerpagenames, kLearnercount> kLearnerpages = {{
     {0, "ComboBox2", "TreeView1", "ListView1", "SB1", 5, "PB1", "Panel8", "Paint1", "Gauge1", "Paint2", "Gauge2",
      "Paint14", "SB10", nullptr, nullptr},
     {1, "ComboBox3", nullptr, "ListView3", "SB2", 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -41,7 +48,7 @@ constexpr std::array<Learnerpagenames, kLearners> kLearnerpages = {{
 }};
 
 // The page of each learner, by learner index.
-constexpr std::array<TForm1::Page, kLearners> kLearnerpageindex = {
+constexpr std::array<TForm1::Page, kLearnercount> kLearnerpageindex = {
     TForm1::Idtreepage, TForm1::Nearestmeanpage, TForm1::Cartpage,     TForm1::Geneticid3page,
     TForm1::Multigeneticpage, TForm1::Ldapage, TForm1::Multineuralpage};
 
@@ -63,11 +70,16 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
 
     buildpages();
     buildviewmenu();
+    for (int k = 0; k < kLearnercount; ++k)
+        pageviews_[static_cast<std::size_t>(k)] =
+            std::make_unique<Pageview>(learnerpage(k), [this, k] { viewlistpopup = k; });
+    publisher_ = std::make_unique<Windowpublisher>(*SB9, *SG1);
+    driver = std::make_unique<Rundriver>(Rundriverlinks{*this, catalogue, datasets, datadir, options, runtimerandom()});
     connectoptioncontrols();
     CsmodeClick();
     PageControl1->setCurrentIndex(Ldapage);
-    // A first start has no stored "Max Threads": the table still matches the control.
-    runs.fit(SE5->value());
+    // A first start has no stored "Max Threads": the slots still match the control.
+    driver->fit(SE5->value());
 
     // A run's call to the main thread wakes the event loop, which serves it.
     bridge_.setwakeup([this] {
@@ -76,8 +88,37 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
 }
 
 TForm1::~TForm1() {
-    runs.releaseall();
+    try {
+        driver->releaseall();
+    } catch (const std::logic_error&) {
+        // A run half set up: the driver releases what it holds when it goes.
+    }
     bridge_.setwakeup({});
+}
+
+Runlinks TForm1::runlinks(int learner) {
+    const bool clientmode = Csmode->isChecked() && Clientorserver->itemIndex() == 0;
+    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_, clientmode};
+}
+
+int TForm1::maxthreads() { return SE5->value(); }
+
+void TForm1::forgetrun(int learner, const TRuntype&) { pageviews_.at(static_cast<std::size_t>(learner))->forget(); }
+
+void TForm1::setviewcolumns(const std::vector<std::string>& titles) {
+    ListView2->clear();
+    QStringList headers;
+    for (const std::string& title : titles) headers.push_back(QString::fromStdString(title));
+    ListView2->setColumnCount(std::max<int>(static_cast<int>(headers.size()), 1));
+    ListView2->setHeaderLabels(headers);
+}
+
+// Only a choice starts a run: typing into the list starts nothing.
+void TForm1::ComboBox2Change(int learner) {
+    const int index = learnerpage(learner).datasetlist->itemIndex();
+    if (index == -1) return;
+    driver->datasetindex = index;
+    driver->runall(learnerletters[static_cast<std::size_t>(learner)], Trunsource::splitdata, 0, 0);
 }
 
 void TForm1::buildpages() {
@@ -89,7 +130,7 @@ void TForm1::buildpages() {
 
     buildlearnerpages();
     std::array<QWidget*, Pagecount> pages{};
-    for (int k = 0; k < kLearners; ++k) pages[kLearnerpageindex[static_cast<std::size_t>(k)]] = learnerpages_[static_cast<std::size_t>(k)];
+    for (int k = 0; k < kLearnercount; ++k) pages[kLearnerpageindex[static_cast<std::size_t>(k)]] = learnerpages_[static_cast<std::size_t>(k)];
     pages[Datadefinitionpage] = builddatadefinitionpage();
     pages[Viewpage] = buildviewpage();
     pages[Selectpage] = buildselectpage();
@@ -104,10 +145,11 @@ void TForm1::buildpages() {
 }
 
 void TForm1::buildlearnerpages() {
-    for (int k = 0; k < kLearners; ++k) {
+    for (int k = 0; k < kLearnercount; ++k) {
         auto* page = new Learnerpage(kLearnerpages[static_cast<std::size_t>(k)], this);
         learnerpages_[static_cast<std::size_t>(k)] = page;
         page->datasetlist->setProperty("Tag", k + 1);
+        connect(page->datasetlist, &QComboBox::activated, this, [this, k] { ComboBox2Change(k); });
     }
 
     Learnerpage& cart = learnerpage(2);
@@ -170,7 +212,7 @@ void TForm1::buildviewmenu() {
         viewchoice_->addAction(action);
         connect(action, &QAction::triggered, this, [this, i] { Trainset1Click(i); });
     }
-    for (int k = 0; k < kLearners; ++k) {
+    for (int k = 0; k < kLearnercount; ++k) {
         QTreeWidget* list = learnerpage(k).instancelist;
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this,
@@ -200,7 +242,15 @@ QString TForm1::connecttotext() const {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+    try {
+        FormClose();
+    } catch (const std::logic_error&) {
+        // A run is being set up while a box it shows runs the event loop:
+        // the window stays open until the run has started.
+        closed_ = false;
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }

@@ -15,8 +15,8 @@
 #include "core/dataset.h"
 #include "core/nodes.h"
 #include "core/options.h"
+#include "learners/rundriver.h"
 #include "platform/inifile.h"
-#include "workbench/runtable.h"
 
 class QAction;
 class QActionGroup;
@@ -35,18 +35,24 @@ namespace varno {
 
 class Learnerpage;
 class Mainbridge;
+class Pageview;
 class Qttreeview;
 class TComboBox;
 class TRadioGroup;
 class TSpinEdit;
 class TStatusbar;
 class TStringGrid;
+class Windowpublisher;
 
-inline constexpr int kLearners = 7;
 inline constexpr const char* kSettingsname = "Varno.ini";
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public Rundriverhost {
     Q_OBJECT
+
+    // Declared before the driver, whose runs reach them until it is gone.
+    std::array<std::unique_ptr<Pageview>, kLearnercount> pageviews_;
+    std::unique_ptr<Windowpublisher> publisher_;
+
 public:
     // The pages of PageControl1, by index.
     enum Page {
@@ -74,19 +80,27 @@ public:
     // overwrite); the runs copy them when they are set up.
     TOptions options;
     std::int32_t maxelements = 0;   // "Max Elements"
-    std::string datadir;            // "Data Directory:"
+    std::filesystem::path datadir;  // "Data Directory:"
     std::string resultsdir;         // "Results Directory:"
     std::int32_t viewwhat = 0;      // what a node's listing shows: 0 training, 1 test, 2 prune instances
     int reconnectinterval = 0;      // of the reconnection timer, in ms
 
     bool batchmode = false;
-    std::array<bool, kLearners> hasrun{};
+    std::array<bool, kLearnercount> hasrun{};
     // One definition per dataset, in the order of the dataset lists, and a
     // spare one left empty.
     std::vector<TData> datasets;
     TIniFile catalogue;
     Pnode viewtree;                 // the tree loaded on the View Tree page
-    Runtable runs;
+    int viewlistpopup = 1;          // the learner whose popup menu the View page's list carries
+    // Sets up, starts and releases the runs; it reads the values above.
+    std::unique_ptr<Rundriver> driver;
+
+    // What the driver reaches on the window.
+    Runlinks runlinks(int learner) override;
+    int maxthreads() override;
+    void forgetrun(int learner, const TRuntype& run) override;
+    void setviewcolumns(const std::vector<std::string>& titles) override;
 
     Learnerpage& learnerpage(int learner) { return *learnerpages_.at(static_cast<std::size_t>(learner)); }
 
@@ -149,8 +163,11 @@ public slots:
     void ComboBox17Change();
     void ComboBox18Change();
     void SE10Change();
-    // "Max Threads:": the run table follows it.
+    // "Max Threads:": the run slots follow it.
     void SE5Change();
+    // A learner page's Dataset list: choosing a dataset runs the learner on
+    // a random half of its data file.
+    void ComboBox2Change(int learner);
     // Client-server controls.
     void CsmodeClick();
     void SE19Change();
@@ -193,7 +210,7 @@ private:
     static std::optional<double> realtext(const QString& text);
 
     Mainbridge& bridge_;
-    std::array<Learnerpage*, kLearners> learnerpages_{};
+    std::array<Learnerpage*, kLearnercount> learnerpages_{};
     std::unique_ptr<Qttreeview> viewtreeview_;
     QActionGroup* viewchoice_ = nullptr;
     bool closed_ = false;

@@ -84,7 +84,7 @@ void TForm1::RG3Click() { options.partitionmerit = RG3->itemIndex(); }
 
 void TForm1::Checkbox1Click() { options.withratio = Checkbox1->isChecked(); }
 
-void TForm1::Edit10Change() { datadir = bytes(Edit10->text()); }
+void TForm1::Edit10Change() { datadir = storedpath(bytes(Edit10->text())); }
 
 void TForm1::Edit11Change() { options.treedir = storedpath(bytes(Edit11->text())); }
 
@@ -143,8 +143,8 @@ void TForm1::SE10Change() {
     if (!SE10->isempty()) options.neuralrunsize = SE10->value();
 }
 
-// The run table grows with "Max Threads", so a raised value gives its slots at once.
-void TForm1::SE5Change() { runs.fit(SE5->value()); }
+// The slots grow with "Max Threads", so a raised value gives its slots at once.
+void TForm1::SE5Change() { driver->fit(SE5->value()); }
 
 // The client grid and the server log belong to a server; the sockets follow
 // the mode only at the next start.

@@ -1,8 +1,7 @@
 #include "workbench/qttreeview.h"
 
-#include <utility>
-
 #include "core/nodes.h"
+#include "core/treeview.h"
 #include "workbench/qtext.h"
 
 namespace varno {
@@ -25,17 +24,9 @@ Treeitem Qttreeview::additem(Treeitem parent, const std::string& text, const Tno
     return static_cast<Treeitem>(items_.size()) - 1;
 }
 
-// Without recursion, so a tree of any depth is shown.
 void Qttreeview::showtree(const Tnode& root) {
     clear();
-    std::vector<std::pair<const Tnode*, Treeitem>> pending{{&root, kNoitem}};
-    while (!pending.empty()) {
-        const auto [node, parent] = pending.back();
-        pending.pop_back();
-        const Treeitem item = additem(parent, node->label, node);
-        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-            pending.emplace_back(child->get(), item);
-    }
+    filltreeview(root, kNoitem, *this);
 }
 
 const Tnode* Qttreeview::nodeof(const QTreeWidgetItem* item) const {

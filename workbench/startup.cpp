@@ -15,7 +15,7 @@
 #include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/textkit.h"
-#include "workbench/batchtext.h"
+#include "core/batchfile.h"
 #include "workbench/combobox.h"
 #include "workbench/mainwindow.h"
 #include "workbench/qtext.h"
@@ -106,7 +106,7 @@ void TForm1::openargument(const std::string& argument) {
 
 void TForm1::loadbatcheditor(const std::string& file) {
     std::vector<std::string> lines;
-    if (const Status read = readbatchfile(storedpath(file), lines); !read) {
+    if (const Status read = loadbatchfile(storedpath(file), lines); !read) {
         prompter().message(read.message());
         return;
     }
@@ -136,7 +136,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     writetoregistry();
-    runs.releaseall();
+    driver->releaseall();
 }
 
 }  // namespace varno

@@ -108,7 +108,7 @@ void TForm1::readoptions(const TIniFile& settings) {
         PageControl1->setCurrentIndex(*page);
     if (const auto v = stored.integer(kOptions, "Maxelements")) SE->setValue(*v);
     if (const auto v = stored.integer(kOptions, "Maxthreads")) SE5->setValue(*v);
-    runs.fit(SE5->value());
+    driver->fit(SE5->value());
     if (const auto v = stored.boolean(kOptions, "Autoexpand")) CB1->setChecked(*v);
     if (const auto v = stored.index(kOptions, "Viewwhat", 3)) Trainset1Click(*v);
     if (const auto v = stored.boolean(kOptions, "Changedirectory")) CheckBox3->setChecked(*v);

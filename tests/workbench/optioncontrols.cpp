@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(w.form.options.treedir, std::filesystem::path("C:/trees"));
         QCOMPARE(w.form.resultsdir, std::string("/r"));
         w.control<QLineEdit>("Edit10").setText("/d");
-        QCOMPARE(w.form.datadir, std::string("/d"));
+        QCOMPARE(w.form.datadir, std::filesystem::path("/d"));
     }
 
     // Raised, the run table gives the new slots at once; lowered, it keeps
@@ -169,9 +169,9 @@ private slots:
         Window& w = *window_;
         TSpinEdit& threads = w.control<TSpinEdit>("SE5");
         type(threads, "4");
-        QCOMPARE(w.form.runs.usable(), 4);
+        QCOMPARE(w.form.driver->usable(), 4);
         type(threads, "1");
-        QCOMPARE(w.form.runs.usable(), 4);
+        QCOMPARE(w.form.driver->usable(), 4);
     }
 
     void clientserverboxesbelongtoaserver() {

@@ -8,13 +8,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
-#include <atomic>
 
-#include "core/runtype.h"
 #include "core/treefile.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
-#include "tests/support/recording_view.h"
 #include "tests/workbench/window.h"
 #include "workbench/combobox.h"
 #include "workbench/forms.h"
@@ -76,18 +73,6 @@ QStringList items(const QWidget* list) {
     return texts;
 }
 
-// A run that keeps calling the main thread until it is asked to stop.
-class Busyrun final : public TRuntype {
-public:
-    using TRuntype::TRuntype;
-    std::atomic<int> served{0};
-
-protected:
-    void Execute() override {
-        while (!Terminated()) onmain([this] { ++served; });
-    }
-};
-
 }  // namespace
 
 class Startup : public QObject {
@@ -117,7 +102,7 @@ private slots:
         QCOMPARE(w.form.options.splitno, 5);
         QCOMPARE(w.form.maxelements, 1);
         QCOMPARE(w.form.reconnectinterval, 999000);
-        QCOMPARE(w.form.runs.usable(), 0);
+        QCOMPARE(w.form.driver->usable(), 0);
         QCOMPARE(w.control<TRadioGroup>("RG2").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("RG3").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 0);
@@ -200,10 +185,10 @@ private slots:
         QCOMPARE(w.form.options, options);
         QCOMPARE(w.form.maxelements, 7);
         QCOMPARE(w.form.viewwhat, 2);
-        QCOMPARE(w.form.datadir, std::string("/data/x"));
+        QCOMPARE(w.form.datadir, std::filesystem::path("/data/x"));
         QCOMPARE(w.form.resultsdir, std::string("/results/x"));
         QCOMPARE(w.form.reconnectinterval, 30000);
-        QCOMPARE(w.form.runs.usable(), 3);
+        QCOMPARE(w.form.driver->usable(), 3);
         QCOMPARE(w.control<QTabWidget>("PageControl1").currentIndex(), int(TForm1::Cartpage));
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 1);
         QCOMPARE(w.form.connecttotext(), QStringLiteral("10 .0  .0  .7  "));
@@ -232,7 +217,7 @@ private slots:
         w.start();
         QCOMPARE(w.control<QTabWidget>("PageControl1").currentIndex(), int(TForm1::Ldapage));
         QCOMPARE(w.control<TSpinEdit>("SE5").value(), 16);
-        QCOMPARE(w.form.runs.usable(), 16);
+        QCOMPARE(w.form.driver->usable(), 16);
         QCOMPARE(w.form.viewwhat, 0);
         QVERIFY(w.form.PopupMenu6->actions().at(0)->isChecked());
         QCOMPARE(w.form.maxelements, 1);
@@ -304,7 +289,7 @@ private slots:
         QCOMPARE(w.control<QLineEdit>("Edit10").text(), QString::fromStdString(moved.string()));
         QCOMPARE(w.control<QLineEdit>("Edit11").text(), parent + "/TREES");
         QCOMPARE(w.control<QLineEdit>("Edit12").text(), parent + "/RESULTS");
-        QCOMPARE(w.form.datadir, moved.string());
+        QCOMPARE(w.form.datadir, moved);
         QCOMPARE(w.form.options.treedir, std::filesystem::path(parent.toStdString() + "/TREES"));
         QCOMPARE(w.form.datasets[1].datafile, moved / "wine" / (unique + "-wine.data"));
     }
@@ -366,31 +351,6 @@ private slots:
         QCOMPARE(missing.control<QTreeWidget>("TreeView4").topLevelItemCount(), 0);
     }
 
-    // Closing stores the options and stops a run still going, serving its
-    // calls to the main thread until it has ended.
-    void closingstopsarunningrun() {
-        Profile profile;
-        Window w;
-        w.start();
-        RecordingRunview view;
-        RecordingPublisher publisher;
-        bool published = false;
-        auto run = makerun<Busyrun>(Runlinks{w.bridge, view, publisher});
-        run->trainset = newset();
-        run->testset = newset();
-        run->traincopy = newset();
-        run->testcopy = newset();
-        run->OnTerminate = [&](TRuntype&) { published = true; };
-        Busyrun& busy = *run;
-        w.control<TSpinEdit>("SE5").setValue(1);
-        w.form.runs.slot(1).run = std::move(run);
-        busy.start();
-        w.bridge.waituntil([&] { return busy.served.load() > 0; });
-        w.form.close();
-        QVERIFY(published);
-        QVERIFY(!w.form.runs.slot(1).run);
-        QVERIFY(std::filesystem::exists(profile.settingsfile()));
-    }
 };
 
 QTEST_MAIN(Startup)

@@ -1,0 +1,277 @@
+// The server and the client on real sockets on 127.0.0.1, each against a
+// peer that the test drives byte by byte.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "core/jobmessage.h"
+#include "platform/numbertext.h"
+#include "tests/workbench/window.h"
+#include "workbench/clientsocket.h"
+#include "workbench/netaddress.h"
+#include "workbench/serversocket.h"
+#include "workbench/stringgrid.h"
+
+using namespace varno;
+using namespace varno::testing;
+
+namespace {
+
+constexpr const char* kLine = "I;0;50;0;F;F;1;S;1-500;";
+constexpr int kWait = 20000;
+
+Tjob job(std::int32_t runno) {
+    Tjob parsed;
+    const Status s = parsejobmessage(jobmessage(runno, (runno + 1) / 2, kLine), TOptions{}, 1, parsed);
+    if (!s) qFatal("%s", s.message().c_str());
+    return parsed;
+}
+
+std::string result(std::int32_t runno) {
+    return "1;2;" + formatint(runno) + ";" + formatint((runno + 1) / 2) + ";45/50;0.27;7/4";
+}
+
+void send(QTcpSocket& socket, const std::string& bytes) {
+    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket.flush();
+}
+
+// Reads lines from a socket until it has n of them, serving the event loop
+// meanwhile, where the other end lives.
+QStringList readlines(QTcpSocket& socket, int n, QByteArray& held) {
+    QStringList lines;
+    QDeadlineTimer deadline(kWait);
+    for (;;) {
+        held += socket.readAll();
+        int end;
+        while ((end = held.indexOf('\n')) >= 0) {
+            lines.push_back(QString::fromLatin1(held.left(end)));
+            held.remove(0, end + 1);
+            if (lines.size() == n) return lines;
+        }
+        if (deadline.hasExpired()) return lines;
+        QTest::qWait(10);
+    }
+}
+
+bool logholds(const QPlainTextEdit& log, const QString& line) {
+    return log.toPlainText().split(u'\n').contains(line);
+}
+
+struct Serverwindow {
+    TStringGrid results{4, 2};
+    TStringGrid clients{33, 31};
+    QPlainTextEdit log;
+    QLineEdit count;
+    Serversocket server{Serverviews{results, clients, log, count}};
+};
+
+// A client peer of the server, connected once the server has booked it.
+std::unique_ptr<QTcpSocket> connectpeer(Serversocket& server) {
+    QSignalSpy booked(&server, &Serversocket::clientschanged);
+    auto peer = std::make_unique<QTcpSocket>();
+    peer->connectToHost(QHostAddress::LocalHost, server.port());
+    if (!peer->waitForConnected(kWait) || !booked.wait(kWait)) qFatal("no connection");
+    return peer;
+}
+
+class Recordinghost final : public Jobhost {
+public:
+    TOptions options;
+    std::vector<Tjob> jobs;
+    const TOptions& joboptions() override { return options; }
+    std::int32_t datasetcount() override { return 1; }
+    void runjob(const Tjob& job) override { jobs.push_back(job); }
+};
+
+}  // namespace
+
+class Clientserver : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setdecimalseparator('.'); }
+
+    // Jobs go out one per tick to the least-loaded client; answers fill their
+    // rows, whatever way their bytes arrive; a client that leaves has its
+    // unanswered jobs sent to the other.
+    void serverassignsanswersandreassigns() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        Serverwindow w;
+        w.server.Timerserver->setInterval(10);
+        QVERIFY(w.server.listen(0));
+
+        auto first = connectpeer(w.server);
+        QCOMPARE(w.count.text(), QStringLiteral("1clients connected"));
+        QVERIFY(logholds(w.log, QStringLiteral("Client #1 connected with IP number:127.0.0.1")));
+        auto second = connectpeer(w.server);
+
+        // Pending jobs do not count: all three go to the first client.
+        for (int run : {1, 2, 3}) w.server.queue(job(run));
+        QByteArray firstheld;
+        QCOMPARE(readlines(*first, 3, firstheld),
+                 (QStringList{QString::fromStdString(jobmessage(1, 1, kLine)),
+                              QString::fromStdString(jobmessage(2, 1, kLine)),
+                              QString::fromStdString(jobmessage(3, 2, kLine))}));
+        QCOMPARE(w.clients.cell(1, 1), QStringLiteral("3"));
+        QCOMPARE(w.clients.cell(3, 1), QString::fromStdString(jobmessage(1, 1, kLine)));
+        QCOMPARE(w.clients.cell(1, 2), QStringLiteral("0"));
+
+        // Run 2 answered first, its message split over two writes with CR LF,
+        // then an answer to a run never sent to this client.
+        QSignalSpy filled(&w.server, &Serversocket::rowfilled);
+        const std::string two = result(2) + "\r\n";
+        send(*first, two.substr(0, 9));
+        QTest::qWait(50);
+        send(*first, two.substr(9) + result(9) + "\n");
+        QVERIFY(filled.wait(kWait));
+        QCOMPARE(filled.front().front().toInt(), 2);
+        QCOMPARE(w.results.rowcount(), 3);
+        QCOMPARE((QStringList{w.results.cell(0, 2), w.results.cell(1, 2), w.results.cell(2, 2), w.results.cell(3, 2)}),
+                 (QStringList{"1", "45/50", "7/4", "0.27"}));
+        QTRY_VERIFY_WITH_TIMEOUT(w.log.toPlainText().contains(QStringLiteral("dropped")), kWait);
+        QCOMPARE(w.clients.cell(2, 1), QStringLiteral("1"));
+        QCOMPARE(w.clients.cell(3, 1), QString::fromStdString(jobmessage(1, 1, kLine)));
+        QCOMPARE(w.clients.cell(4, 1), QString::fromStdString(jobmessage(3, 2, kLine)));
+
+        // The first client leaves with runs 1 and 3 unanswered: the second gets them.
+        QSignalSpy left(&w.server, &Serversocket::clientschanged);
+        first->abort();
+        QVERIFY(left.wait(kWait));
+        QCOMPARE(w.count.text(), QStringLiteral("1 clients connected"));
+        QVERIFY(logholds(w.log, QStringLiteral("Client #1disconnected with IP number:127.0.0.1")));
+        QVERIFY(logholds(w.log, QStringLiteral("Its 1. job is assigned to 0 client.")));
+        QVERIFY(logholds(w.log, QStringLiteral("Its 2. job is assigned to 0 client.")));
+        QByteArray secondheld;
+        QCOMPARE(readlines(*second, 2, secondheld),
+                 (QStringList{QString::fromStdString(jobmessage(1, 1, kLine)),
+                              QString::fromStdString(jobmessage(3, 2, kLine))}));
+        send(*second, result(3) + "\n" + result(1) + "\n");
+        QTRY_COMPARE_WITH_TIMEOUT(w.results.cell(0, 3), QStringLiteral("2"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(w.results.cell(1, 1), QStringLiteral("45/50"), kWait);
+        QCOMPARE(w.clients.cell(0, 2), QString());
+        QCOMPARE(w.clients.cell(2, 1), QStringLiteral("2"));
+
+        // A normal close and the reassignments are the whole story: no socket error.
+        QVERIFY(!w.log.toPlainText().contains(QStringLiteral("error"), Qt::CaseInsensitive));
+        QVERIFY(prompter.messages.empty());
+    }
+
+    void peerthatoverrunsisclosed() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        Serverwindow w;
+        QVERIFY(w.server.listen(0));
+        auto peer = connectpeer(w.server);
+        QSignalSpy closed(peer.get(), &QTcpSocket::disconnected);
+        send(*peer, std::string(kMessagecap + 1, 'x'));
+        QVERIFY(closed.wait(kWait));
+        QTRY_COMPARE_WITH_TIMEOUT(w.count.text(), QStringLiteral("0 clients connected"), kWait);
+    }
+
+    void portinuseistoldonce() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        Serverwindow holder;
+        QVERIFY(holder.server.listen(0));
+        Serverwindow w;
+        QVERIFY(!w.server.listen(holder.server.port()));
+        QCOMPARE(prompter.messages.size(), std::size_t{1});
+        QVERIFY(w.log.toPlainText().contains(QStringLiteral("cannot listen on port")));
+    }
+
+    void logsavedonlyonok() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        TempFolder folder;
+        Serverwindow w;
+        QVERIFY(w.server.listen(0));
+        auto peer = connectpeer(w.server);
+
+        w.server.asklogfile = [] { return std::optional<std::filesystem::path>(); };
+        w.server.Savelogfile1Click();
+        QVERIFY(std::filesystem::is_empty(folder.path()));
+
+        const std::filesystem::path file = folder / "server.log";
+        w.server.asklogfile = [&] { return std::optional<std::filesystem::path>(file); };
+        w.server.Savelogfile1Click();
+        QCOMPARE(QString::fromStdString(readbytes(file)),
+                 QStringLiteral("Client #1 connected with IP number:127.0.0.1\r\n"));
+    }
+
+    // The client runs each job that arrives, however the bytes are cut,
+    // passes over what is no job, answers framed, and after a lost
+    // connection makes one new attempt once OK is given.
+    void clientrunsjobsanswersandreconnects() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        Recordinghost host;
+        QTimer reconnect;
+        reconnect.setSingleShot(true);
+        reconnect.setInterval(10);
+        Clientsocket client(host, reconnect);
+        client.sethost(QStringLiteral("127.  0.  0.  1"), server.serverPort());
+
+        QSignalSpy connected(&client, &Clientsocket::connectedtoserver);
+        client.open();
+        QVERIFY(server.waitForNewConnection(kWait));
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        QVERIFY(connected.wait(kWait));
+        QVERIFY(prompter.told("Connected to 127.  0.  0.  1"));
+
+        const std::string jobs = framed(jobmessage(1, 1, kLine)) + "hello\n" + framed("@;x;1;" + std::string(kLine)) +
+                                 framed(jobmessage(4, 2, kLine));
+        send(*peer, jobs.substr(0, 7));
+        QTest::qWait(50);
+        send(*peer, jobs.substr(7));
+        QTRY_COMPARE_WITH_TIMEOUT(host.jobs.size(), std::size_t{2}, kWait);
+        QCOMPARE(host.jobs[0], job(1));
+        QCOMPARE(host.jobs[1].runno, 4);
+        QCOMPARE(host.jobs[1].split, 2);
+        QVERIFY(prompter.told("is not run"));
+
+        QVERIFY(client.sendresult(result(4)));
+        QByteArray held;
+        QCOMPARE(readlines(*peer, 1, held), QStringList{QString::fromStdString(result(4))});
+
+        QSignalSpy again(&server, &QTcpServer::newConnection);
+        peer->close();
+        QVERIFY(again.wait(kWait));
+        QCOMPARE(prompter.confirms,
+                 (std::vector<std::string>{"Error 1005: Error connecting to 127.  0.  0.  1Want to reconnect?"}));
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, kWait);
+    }
+
+    void addressischeckedwhole() {
+        QCOMPARE(connectaddress(QStringLiteral("127.  0.  0.  1")), std::optional(QHostAddress(QStringLiteral("127.0.0.1"))));
+        QCOMPARE(connectaddress(QStringLiteral("10 .1__.0  .255")), std::optional(QHostAddress(QStringLiteral("10.1.0.255"))));
+        for (const char* bad : {"   .   .   .   ", "256.0.0.1", "1.2.3", "1.2.3.4.5", "1.2.3.x", "1.2.3.1234", "1 2.0.0.1"})
+            QVERIFY2(!connectaddress(QString::fromLatin1(bad)), bad);
+    }
+
+    void clientwithoutaddressasks() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        Recordinghost host;
+        QTimer reconnect;
+        reconnect.setSingleShot(true);
+        reconnect.setInterval(600000);
+        Clientsocket client(host, reconnect);
+        client.sethost(QStringLiteral("   .   .   .   "), 1024);
+        client.open();
+        QCOMPARE(prompter.confirms.size(), std::size_t{1});
+        QVERIFY(reconnect.isActive());
+        QVERIFY(!client.sendresult(result(1)));
+    }
+};
+
+QTEST_MAIN(Clientserver)
+#include "clientserver.moc"

@@ -1,0 +1,192 @@
+// Runs started from the learner pages' Dataset lists, shown on their pages,
+// released by the slot policy and stopped when the window closes.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "tests/workbench/window.h"
+#include "workbench/combobox.h"
+#include "workbench/curvebox.h"
+#include "workbench/spinedit.h"
+#include "workbench/statusbar.h"
+
+using namespace varno;
+using namespace varno::testing;
+
+namespace {
+
+constexpr int kIdtree = 0;
+constexpr int kNearestmean = 1;
+
+// A profile with the demo catalogue, its datasets under the data directory
+// and the given number of run slots.
+void writedemo(const Profile& profile, int maxthreads) {
+    const std::filesystem::path demo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
+    std::filesystem::copy_file(demo / "Idtree.ini", profile.folder / "Idtree.ini");
+    const std::filesystem::path data = profile.folder / "Data";
+    std::filesystem::create_directories(data);
+    for (const auto& entry : std::filesystem::directory_iterator(demo))
+        if (entry.is_directory())
+            std::filesystem::copy(entry.path(), data / entry.path().filename(), std::filesystem::copy_options::recursive);
+    profile.writesettings("[OPTIONS]\r\nMaxthreads=" + std::to_string(maxthreads) + "\r\n[DIRECTORIES]\r\nData=" +
+                          data.string() + "\r\nTrees=" + (profile.folder / "TREES").string() + "\r\n");
+}
+
+// Chooses the dataset in the list as the user does.
+void choose(Window& w, const char* list, const char* dataset) {
+    TComboBox& combo = w.control<TComboBox>(list);
+    const int index = combo.findText(QString::fromLatin1(dataset));
+    QVERIFY(index >= 0);
+    combo.setItemIndex(index);
+    emit combo.activated(index);
+}
+
+// Serves the run's calls until it has ended and published.
+void awaitend(Window& w, TRuntype* run) {
+    QVERIFY(run);
+    w.bridge.waituntil([run] { return run->ended(); });
+}
+
+bool matches(const QString& text, const char* pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))).match(text).hasMatch();
+}
+
+}  // namespace
+
+class Learnerpages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setdecimalseparator('.'); }
+
+    void choosingadatasetgrowsatreeonitspage() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        choose(w, "ComboBox2", "iris");
+        TRuntype* run = w.form.driver->pagerun(kIdtree);
+        awaitend(w, run);
+
+        QCOMPARE(run->runname, std::string("-Idtree--R"));
+        QVERIFY(run->finished && !run->failed);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView1");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->text(0), QStringLiteral("All"));
+        QVERIFY(tree.topLevelItem(0)->childCount() > 0);
+        const TStatusbar& status = w.control<TStatusbar>("SB1");
+        QVERIFY2(matches(status.panel(0), R"(\d+ Nodes  \d+ Leaves)"), qPrintable(status.panel(0)));
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QVERIFY2(matches(status.panel(4), R"(\d+ KB)"), qPrintable(status.panel(4)));
+        const QTreeWidget& list = w.control<QTreeWidget>("ListView1");
+        QCOMPARE(list.columnCount(), 5);
+        QCOMPARE(list.headerItem()->text(4), QStringLiteral("F5"));
+        QCOMPARE(w.control<QTreeWidget>("ListView2").columnCount(), 5);
+        QVERIFY(w.control<QProgressBar>("PB1").isHidden());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint2").accuracy(), 200, 100).has_value());
+        QVERIFY(w.control<QProgressBar>("Gauge2").value() > 0);
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    void choosingadatasetrunsthenearestmean() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        choose(w, "ComboBox3", "iris");
+        TRuntype* run = w.form.driver->pagerun(kNearestmean);
+        awaitend(w, run);
+        QCOMPARE(run->runname, std::string("-Nearestmean--R"));
+        const QListWidget& classes = w.control<QListWidget>("ListBox3");
+        QCOMPARE(classes.count(), 3);
+        const TStatusbar& status = w.control<TStatusbar>("SB2");
+        QVERIFY2(matches(status.panel(1), R"(\d+ OUT OF 75)"), qPrintable(status.panel(1)));
+        QVERIFY2(matches(status.panel(2), R"(\d+\.\d\d)"), qPrintable(status.panel(2)));
+        QCOMPARE(w.form.viewlistpopup, kNearestmean);
+    }
+
+    // A second run of a learner releases its first; a run of another
+    // learner keeps its slot while a slot is free, and with every slot held
+    // by another learner nothing starts.
+    void theslotpolicy() {
+        {
+            Profile profile;
+            writedemo(profile, 2);
+            Window w;
+            w.start();
+            choose(w, "ComboBox2", "iris");
+            TRuntype* first = w.form.driver->pagerun(kIdtree);
+            awaitend(w, first);
+            choose(w, "ComboBox3", "wine");
+            TRuntype* nearest = w.form.driver->pagerun(kNearestmean);
+            awaitend(w, nearest);
+            QCOMPARE(w.form.driver->lastslot(kIdtree), 1);
+            QCOMPARE(w.form.driver->lastslot(kNearestmean), 2);
+            choose(w, "ComboBox2", "wine");
+            TRuntype* second = w.form.driver->pagerun(kIdtree);
+            awaitend(w, second);
+            QCOMPARE(w.form.driver->lastslot(kIdtree), 1);
+            QCOMPARE(w.form.driver->slot(1).run.get(), second);
+            QCOMPARE(w.form.driver->pagerun(kNearestmean), nearest);
+            QCOMPARE(w.control<QTreeWidget>("TreeView1").topLevelItemCount(), 1);
+        }
+        {
+            Profile profile;
+            writedemo(profile, 1);
+            Window w;
+            w.start();
+            choose(w, "ComboBox2", "iris");
+            TRuntype* tree = w.form.driver->pagerun(kIdtree);
+            awaitend(w, tree);
+            choose(w, "ComboBox3", "iris");
+            QVERIFY(w.prompter.told("Every run slot holds a run of another learner"));
+            QVERIFY(!w.form.driver->pagerun(kNearestmean));
+            QCOMPARE(w.form.driver->pagerun(kIdtree), tree);
+        }
+    }
+
+    void arunthatcannotstartsayswhy() {
+        Profile profile;
+        writedemo(profile, 0);
+        Window w;
+        w.start();
+        choose(w, "ComboBox2", "iris");
+        QVERIFY(w.prompter.told("\"Max Threads\" is 0"));
+        QVERIFY(!w.form.driver->pagerun(kIdtree));
+        w.control<TSpinEdit>("SE5").setValue(1);
+        choose(w, "ComboBox5", "iris");
+        QVERIFY(w.prompter.told("is not available yet"));
+        QVERIFY(w.form.driver->slot(1).run == nullptr);
+    }
+
+    // Typing into a Dataset list starts nothing.
+    void typingstartsnorun() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        QTest::keyClicks(w.control<TComboBox>("ComboBox2").lineEdit(), "iris");
+        QVERIFY(!w.form.driver->pagerun(kIdtree));
+    }
+
+    // Closing the window stops a run still going: it ends, publishes, and
+    // its slot is free, while the options are stored.
+    void closingthewindowstopsarun() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        choose(w, "ComboBox2", "credit-g");
+        QVERIFY(w.form.driver->pagerun(kIdtree));
+        w.form.close();
+        QVERIFY(!w.form.driver->slot(1).run);
+        QVERIFY(matches(w.control<TStatusbar>("SB1").panel(3), R"(\d+\.\d\d)"));
+        QVERIFY(std::filesystem::exists(profile.settingsfile()));
+    }
+};
+
+QTEST_MAIN(Learnerpages)
+#include "learnerpages.moc"

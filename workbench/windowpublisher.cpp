@@ -1,0 +1,33 @@
+#include "workbench/windowpublisher.h"
+
+#include <algorithm>
+
+#include "core/prompter.h"
+#include "workbench/qtext.h"
+#include "workbench/statusbar.h"
+#include "workbench/stringgrid.h"
+
+namespace varno {
+
+Windowpublisher::Windowpublisher(TStatusbar& batchstatus, TStringGrid& batchgrid)
+    : batchstatus_(batchstatus), batchgrid_(batchgrid) {}
+
+void Windowpublisher::setbatchstatus(int panel, const std::string& text) {
+    batchstatus_.setpanel(panel, qtext(text));
+}
+
+void Windowpublisher::setbatchrow(int row, const std::vector<Batchcell>& cells) {
+    if (row < 1) return;
+    if (batchgrid_.rowcount() <= row) batchgrid_.setrowcount(row + 1);
+    for (int col = 0; col < static_cast<int>(cells.size()); ++col)
+        if (const Batchcell& cell = cells[static_cast<std::size_t>(col)]) batchgrid_.setcell(col, row, qtext(*cell));
+}
+
+void Windowpublisher::sendresult(const std::string& message) {
+    prompter().message("This machine is not connected to a server, so the result " + message + " was not sent.");
+}
+
+// The saved trees are listed when the View Tree page shows a dataset's folder.
+void Windowpublisher::treesaved(const std::filesystem::path&) {}
+
+}  // namespace varno
