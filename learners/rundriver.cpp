@@ -151,10 +151,6 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
 }
 
 int Rundriver::findslot(std::uint8_t learner) {
-    if (slotcount() == 0) {
-        refuse("\"Max Threads\" is 0, so no run was started.");
-        return -1;
-    }
     int slotno = freerunslot(learner);
     if (slotno < 0 && batchmode) {
         // Every slot holds a run: the first one's end is awaited, and it is
@@ -225,13 +221,15 @@ void Rundriver::preparerun(TRuntype& run, const Tsetup& s, bool multivariate) co
 }
 
 int Rundriver::slotcount() {
-    const int n = std::max(links_.host.maxthreads(), 0);
+    // "Max Threads" 0, the value of a first start, still runs one learner at a
+    // time: a workbench that can run nothing until an option is found is broken.
+    const int n = std::max(links_.host.maxthreads(), 1);
     fit(n);
     return n;
 }
 
 void Rundriver::fit(int maxthreads) {
-    const std::size_t wanted = at(std::max(maxthreads, 0)) + 1;
+    const std::size_t wanted = at(std::max(maxthreads, 1)) + 1;
     if (wanted > slots_.size()) slots_.resize(wanted);
 }
 

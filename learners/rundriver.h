@@ -106,7 +106,7 @@ public:
     // repetition or split number (both 0 outside a batch). Returns as soon as
     // the run's thread has started: true. When no run starts the reason has
     // been told through the prompter, refusal() holds it, and the slot is
-    // free: a letter whose learner is not built, no dataset, "Max Threads" 0,
+    // free: a letter whose learner is not built, no dataset,
     // every slot held by another learner's run outside batch mode, sets that
     // cannot be read or hold no training instance.
     bool runall(char kind, Trunsource source, std::int32_t runno, std::int32_t iteration);

@@ -315,15 +315,14 @@ TEST_F(RundriverTest, ABatchWaitsForASlotAndReleasesOnlyPublishedRuns) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(RundriverTest, NoSlotAtAllStartsNothing) {
+TEST_F(RundriverTest, MaxThreadsZeroRunsOneAtATime) {
     host.threads = 0;
-    for (bool batch : {false, true}) {
-        driver->batchmode = batch;
-        EXPECT_FALSE(driver->runall('N', Trunsource::splitdata, 0, 0));
-        EXPECT_EQ(driver->refusal(), "\"Max Threads\" is 0, so no run was started.");
-    }
-    EXPECT_EQ(driver->usable(), 0);
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(driver->usable(), 1);
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+    EXPECT_FALSE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    EXPECT_TRUE(driver->refusal().find("another learner") != std::string::npos);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(RundriverTest, LearnersNotBuiltAndUnknownLettersAreRefusedBeforeAnySlotIsTouched) {

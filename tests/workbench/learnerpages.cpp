@@ -153,13 +153,15 @@ private slots:
         writedemo(profile, 0);
         Window w;
         w.start();
+        // A first start's "Max Threads" of 0 still runs one learner at a time.
         choose(w, "ComboBox2", "iris");
-        QVERIFY(w.prompter.told("\"Max Threads\" is 0"));
-        QVERIFY(!w.form.driver->pagerun(kIdtree));
+        TRuntype* tree = w.form.driver->pagerun(kIdtree);
+        QVERIFY(tree);
+        awaitend(w, tree);
         w.control<TSpinEdit>("SE5").setValue(1);
         choose(w, "ComboBox5", "iris");
         QVERIFY(w.prompter.told("is not available yet"));
-        QVERIFY(w.form.driver->slot(1).run == nullptr);
+        QCOMPARE(w.form.driver->slot(1).run.get(), tree);
     }
 
     // Typing into a Dataset list starts nothing.

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(w.form.options.splitno, 5);
         QCOMPARE(w.form.maxelements, 1);
         QCOMPARE(w.form.reconnectinterval, 999000);
-        QCOMPARE(w.form.driver->usable(), 0);
+        QCOMPARE(w.form.driver->usable(), 1);
         QCOMPARE(w.control<TRadioGroup>("RG2").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("RG3").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 0);
