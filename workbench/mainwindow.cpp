@@ -15,6 +15,7 @@
 
 #include "platform/mainthread.h"
 #include "platform/random.h"
+#include "workbench/clientservermode.h"
 #include "workbench/combobox.h"
 #include "workbench/icons.h"
 #include "workbench/learnerpage.h"
@@ -75,6 +76,9 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
             std::make_unique<Pageview>(learnerpage(k), [this, k] { viewlistpopup = k; });
     publisher_ = std::make_unique<Windowpublisher>(*SB9, *SG1);
     driver = std::make_unique<Rundriver>(Rundriverlinks{*this, catalogue, datasets, datadir, options, runtimerandom()});
+    clientserver = std::make_unique<Clientservermode>(*this);
+    publisher_->setsender([this](const std::string& message) { return clientserver->sendresult(message); });
+    connect(this, &TForm1::definitionsready, clientserver.get(), &Clientservermode::switchsockets);
     connectoptioncontrols();
     CsmodeClick();
     PageControl1->setCurrentIndex(Ldapage);

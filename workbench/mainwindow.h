@@ -33,6 +33,7 @@ class QTreeWidget;
 
 namespace varno {
 
+class Clientservermode;
 class Learnerpage;
 class Mainbridge;
 class Pageview;
@@ -95,6 +96,8 @@ public:
     int viewlistpopup = 1;          // the learner whose popup menu the View page's list carries
     // Sets up, starts and releases the runs; it reads the values above.
     std::unique_ptr<Rundriver> driver;
+    // The server and client sockets; switched on once every definition exists.
+    std::unique_ptr<Clientservermode> clientserver;
 
     // What the driver reaches on the window.
     Runlinks runlinks(int learner) override;

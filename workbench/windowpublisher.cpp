@@ -24,6 +24,7 @@ void Windowpublisher::setbatchrow(int row, const std::vector<Batchcell>& cells) 
 }
 
 void Windowpublisher::sendresult(const std::string& message) {
+    if (sender_ && sender_(message)) return;
     prompter().message("This machine is not connected to a server, so the result " + message + " was not sent.");
 }
 

@@ -2,6 +2,8 @@
 // Where finished runs publish besides their pages: the Batch Runs page's
 // status bar and result grid, and the server for a client's runs.
 #include <QPointer>
+#include <functional>
+#include <string>
 
 #include "core/runview.h"
 
@@ -16,14 +18,17 @@ public:
 
     void setbatchstatus(int panel, const std::string& text) override;
     void setbatchrow(int row, const std::vector<Batchcell>& cells) override;
-    // Without a connection to a server the result is not sent, and the user
-    // is told so.
+    // Through the sender; without a connection to a server the result is
+    // not sent, and the user is told so.
     void sendresult(const std::string& message) override;
+    // Sends a result message to the server; false when none is connected.
+    void setsender(std::function<bool(const std::string&)> sender) { sender_ = std::move(sender); }
     void treesaved(const std::filesystem::path& file) override;
 
 private:
     TStatusbar& batchstatus_;
     TStringGrid& batchgrid_;
+    std::function<bool(const std::string&)> sender_;
 };
 
 }  // namespace varno

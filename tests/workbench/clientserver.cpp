@@ -250,6 +250,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, kWait);
     }
 
+    // The main window switches its sockets on at start-up as the stored
+    // options say: a server listens on VARNO_PORT, a client connects there.
+    void windowsocketsfollowstoredoptions() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QByteArray port = QByteArray::number(probe.serverPort());
+        qputenv("VARNO_PORT", port);
+        {
+            Profile profile;
+            profile.writesettings("[OPTIONS\\Clientserver]\r\nClientservermode=1\r\nClientorserver=0\r\n"
+                                  "Connectto=127.0.0.1\r\n");
+            Window client;
+            client.start();
+            QVERIFY(QSignalSpy(&probe, &QTcpServer::newConnection).wait(kWait));
+            QTRY_VERIFY_WITH_TIMEOUT(client.prompter.told("Connected to 127."), kWait);
+        }
+        probe.close();
+        {
+            Profile profile;
+            profile.writesettings("[OPTIONS\\Clientserver]\r\nClientservermode=1\r\nClientorserver=1\r\n");
+            Window server;
+            server.start();
+            QTcpSocket peer;
+            peer.connectToHost(QHostAddress::LocalHost, port.toUShort());
+            QVERIFY(peer.waitForConnected(kWait));
+            QTRY_COMPARE_WITH_TIMEOUT(server.control<QLineEdit>("Edit5").text(), QStringLiteral("1clients connected"),
+                                      kWait);
+        }
+        qunsetenv("VARNO_PORT");
+    }
+
     void addressischeckedwhole() {
         QCOMPARE(connectaddress(QStringLiteral("127.  0.  0.  1")), std::optional(QHostAddress(QStringLiteral("127.0.0.1"))));
         QCOMPARE(connectaddress(QStringLiteral("10 .1__.0  .255")), std::optional(QHostAddress(QStringLiteral("10.1.0.255"))));
