@@ -15,6 +15,7 @@
 
 #include "platform/mainthread.h"
 #include "platform/random.h"
+#include "workbench/batchpage.h"
 #include "workbench/clientservermode.h"
 #include "workbench/combobox.h"
 #include "workbench/icons.h"
@@ -70,6 +71,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     Timer1->setSingleShot(true);
 
     buildpages();
+    batchpage = std::make_unique<Batchpage>(*this);
     buildviewmenu();
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =

@@ -26,6 +26,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
@@ -33,6 +34,7 @@ class QTreeWidget;
 
 namespace varno {
 
+class Batchpage;
 class Clientservermode;
 class Learnerpage;
 class Mainbridge;
@@ -105,6 +107,9 @@ public:
     void forgetrun(int learner, const TRuntype& run) override;
     void setviewcolumns(const std::vector<std::string>& titles) override;
 
+    // The Batch Runs page's commands.
+    std::unique_ptr<Batchpage> batchpage;
+
     Learnerpage& learnerpage(int learner) { return *learnerpages_.at(static_cast<std::size_t>(learner)); }
 
     // Controls, by their designer names.
@@ -125,6 +130,7 @@ public:
     TStringGrid *SG1 = nullptr, *SG3 = nullptr;
     TStatusbar *SB5 = nullptr, *SB9 = nullptr;
     QProgressBar *PB3 = nullptr, *Gauge5 = nullptr;
+    QPushButton *BitBtn11 = nullptr, *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr;
     QMenu* PopupMenu6 = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -200,7 +206,6 @@ private:
     void headgrids();
     void makedatasets();
     void openargument(const std::string& argument);
-    void loadbatcheditor(const std::string& file);
     void loadviewtree(const std::string& file);
 
     // The settings, read and written in the order of the stored options.

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -138,6 +139,14 @@ QWidget* TForm1::buildbatchrunspage() {
     RE1->setLineWrapMode(QTextEdit::NoWrap);
     RE1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editorlayout->addWidget(RE1, 1);
+    auto* commands = new QHBoxLayout;
+    BitBtn11 = named(new QPushButton(tr("&Run"), editorpanel), "BitBtn11", tr("Run every line of the batch"));
+    BitBtn12 = named(new QPushButton(tr("&Save File"), editorpanel), "BitBtn12", tr("Save the lines as a batch file"));
+    BitBtn13 = named(new QPushButton(tr("&Load File"), editorpanel), "BitBtn13", tr("Load the lines of a batch file"));
+    BitBtn14 = named(new QPushButton(tr("&Clear"), editorpanel), "BitBtn14", tr("Empty the batch editor"));
+    for (QPushButton* button : {BitBtn11, BitBtn12, BitBtn13, BitBtn14}) commands->addWidget(button);
+    commands->addStretch(1);
+    editorlayout->addLayout(commands);
     auto* progress = new QHBoxLayout;
     progress->addWidget(new QLabel(tr("Lines"), editorpanel));
     PB3 = named(new QProgressBar(editorpanel), "PB3", tr("Lines of the batch done"));

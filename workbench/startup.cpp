@@ -15,7 +15,7 @@
 #include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/textkit.h"
-#include "core/batchfile.h"
+#include "workbench/batchpage.h"
 #include "workbench/combobox.h"
 #include "workbench/mainwindow.h"
 #include "workbench/qtext.h"
@@ -97,22 +97,11 @@ void TForm1::openargument(const std::string& argument) {
     const std::string extension = extensionof(argument);
     if (extension == "varno") {
         PageControl1->setCurrentIndex(Batchrunspage);
-        loadbatcheditor(argument);
+        batchpage->loadeditor(storedpath(argument));
     } else if (extension == "tree") {
         PageControl1->setCurrentIndex(Viewtreepage);
         loadviewtree(argument);
     }
-}
-
-void TForm1::loadbatcheditor(const std::string& file) {
-    std::vector<std::string> lines;
-    if (const Status read = loadbatchfile(storedpath(file), lines); !read) {
-        prompter().message(read.message());
-        return;
-    }
-    QStringList text;
-    for (const std::string& line : lines) text.push_back(qtext(line));
-    RE1->setPlainText(text.join(u'\n'));
 }
 
 // The tree shown is replaced only by a sound tree; an empty file empties the view.
