@@ -132,6 +132,7 @@ void Batchpage::run() {
     }
 
     cutgrid();
+    lastruns_ = 0;
     form_.PB3->setRange(0, std::max(static_cast<int>(lines.size()), 1));
     form_.PB3->setValue(0);
     form_.Gauge5->setValue(0);
@@ -142,6 +143,7 @@ void Batchpage::run() {
         Pagebatchdriver driver(form_);
         outcome = runbatch(lines, setting, form_.options, driver);
     }
+    lastruns_ = outcome.runs;
     if (!outcome.status) prompter().message(outcome.status.message());
 }
 

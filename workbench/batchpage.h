@@ -4,6 +4,7 @@
 // lines in batch files, Clear empties the editor. Each published run fills
 // the result grid's row of its run number.
 #include <QObject>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     // The editor's lines; an empty editor holds none.
     std::vector<std::string> editorlines() const;
     bool running() const { return running_; }
+    // The runs the last batch started here or queued as jobs, numbered from 1
+    // as the result grid's rows.
+    std::int32_t lastruns() const { return lastruns_; }
 
 private:
     std::optional<std::filesystem::path> choose(Batchfiledialog dialog);
@@ -50,6 +54,7 @@ private:
     TForm1& form_;
     Batchfilechooser chooser_;
     bool running_ = false;
+    std::int32_t lastruns_ = 0;
 };
 
 }  // namespace varno

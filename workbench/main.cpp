@@ -5,6 +5,7 @@
 
 #include "platform/mainthread.h"
 #include "platform/numbertext.h"
+#include "workbench/autorun.h"
 #include "workbench/forms.h"
 #include "workbench/mainwindow.h"
 #include "workbench/qtext.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     form.FormCreate(argument);
     varno::Secondaryforms forms;
 
+    varno::Autorun autorun(form);
     form.show();
     const int code = QApplication::exec();
     bridge.close();
