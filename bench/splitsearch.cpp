@@ -2,10 +2,13 @@
 // multi-cut search for each number of cuts, the threshold search, and the
 // multi-cut search's two ways side by side. Feature values are drawn from a
 // pool of distinct values, and the class leans on the value with noise, as a
-// useful feature at the root of a tree looks.
+// useful feature at the root of a tree looks, or (for every number of cuts
+// at once) ignores it, which is the programme's hardest case.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -26,8 +29,9 @@ struct Tfeature {
 };
 
 // n instances, values drawn from `distinct` values spread over [0, 100), in
-// three classes that follow the value two times out of three.
-Tfeature featureof(int n, int distinct) {
+// three classes that follow the value two times out of three, or (noise)
+// never: a feature that tells nothing, as many features at a node do.
+Tfeature featureof(int n, int distinct, bool noise) {
     TRandom random(6876);
     Tfeature f;
     std::vector<std::string> texts;
@@ -36,7 +40,7 @@ Tfeature featureof(int n, int distinct) {
         const int v = random.draw(distinct);
         const double value = 100.0 * v / distinct;
         f.keys.push_back(value);
-        f.classes.push_back(random.draw(3) < 2 ? 1 + v * 3 / distinct : 1 + random.draw(3));
+        f.classes.push_back(!noise && random.draw(3) < 2 ? 1 + v * 3 / distinct : 1 + random.draw(3));
         std::string text = formatgeneral(value, 15);
         if (seen.insert(text).second) texts.push_back(std::move(text));
     }
@@ -44,12 +48,11 @@ Tfeature featureof(int n, int distinct) {
     return f;
 }
 
-const Tfeature& cached(int n, int distinct) {
-    static std::vector<std::pair<std::pair<int, int>, Tfeature>> features;
-    for (const auto& [key, f] : features)
-        if (key == std::pair{n, distinct}) return f;
-    features.emplace_back(std::pair{n, distinct}, featureof(n, distinct));
-    return features.back().second;
+const Tfeature& cached(int n, int distinct, bool noise = false) {
+    static std::map<std::tuple<int, int, bool>, Tfeature> features;
+    auto [at, fresh] = features.try_emplace(std::tuple{n, distinct, noise});
+    if (fresh) at->second = featureof(n, distinct, noise);
+    return at->second;
 }
 
 void counters(benchmark::State& state, const Tfeature& f) {
@@ -72,7 +75,7 @@ void BM_bestcuts(benchmark::State& state) {
 // made once.
 void BM_bestcutsupto(benchmark::State& state) {
     const int splitno = static_cast<int>(state.range(0));
-    const Tfeature& f = cached(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const Tfeature& f = cached(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), state.range(3) != 0);
     for (auto _ : state) {
         const Tcutsearch search(f.keys, f.classes, f.values, f.weights, 3, InformationGain, splitno);
         for (int m = 1; m <= splitno; ++m) benchmark::DoNotOptimize(search.best(m));
@@ -110,7 +113,10 @@ void BM_bestthreshold(benchmark::State& state) {
 BENCHMARK(BM_bestcuts)->ArgsProduct({{1, 2, 3}, {1000, 10000}, {100000}})->Unit(benchmark::kMillisecond);
 // Every m from 1 to 5 with 500 and 5,000 distinct values.
 BENCHMARK(BM_bestcuts)->ArgsProduct({{1, 2, 3, 4, 5}, {1000, 10000}, {500, 5000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bestcutsupto)->ArgsProduct({{5}, {1000, 10000}, {500, 5000, 100000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bestcutsupto)
+    ->ArgNames({"splitno", "n", "distinct", "noise"})
+    ->ArgsProduct({{5}, {1000, 10000}, {500, 5000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bestthreshold)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Where the automatic choice switches from one way to the other.
 BENCHMARK(BM_enumerated)->ArgsProduct({{2}, {10000}, {250, 500, 1000}})->Unit(benchmark::kMillisecond);

@@ -6,15 +6,17 @@
 //
 // Merits summed in floating point depend on the order of the sums, so the
 // programme works in two steps. First, approximate costs per part give, for
-// every bound and number of parts, the cheapest way there; followed back from
-// the end, they give the bounds and steps that can lie on a partition within
-// a small tolerance of the optimum. Then, over those steps only,
-// every value the running sums can take is carried exactly as the merit sums
-// them, the lowest merit is found, and the winning tuple is rebuilt from the
-// last position down, taking at each the first list entry that still leads to
-// that merit, which is the first tuple of that merit in odometer order.
+// every bound and number of parts, the cheapest way there (or a bound below
+// it); followed back from the end, they give the bounds and steps that can
+// lie on a partition within a small tolerance of the optimum. Then, over
+// those steps only, every value the running sums can take is carried exactly
+// as the merit sums them, the lowest merit is found, and the winning tuple
+// is rebuilt from the last position down, taking at each the first list entry
+// that still leads to that merit, which is the first tuple of that merit in
+// odometer order.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -51,6 +53,7 @@ public:
             }
             total_ += w * static_cast<double>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
         }
+        if (total_ > 0.0) share_ = 1.0 / total_;
         if (unit_) {
             nlogn_.assign(static_cast<std::size_t>(all) + 1, 0.0);
             for (std::int64_t i = 1; i <= all; ++i)
@@ -62,21 +65,39 @@ public:
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
-        const std::int32_t* top = histogram_.counts(hi);
-        const std::int32_t* bottom = histogram_.counts(lo);
+        return between(histogram_.counts(lo), histogram_.counts(hi));
+    }
+
+    // The parts from each of n rows of class counts (side by side from
+    // bottoms) up to top, into out.
+    void fromeach(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        if (criterion_ == InformationGain && unit_) {
+            // The commonest cases with the class count fixed, so that the
+            // sums over classes unroll.
+            if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
+            if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
+            return unitinformation<0>(bottoms, n, top, out);
+        }
+        for (std::size_t i = 0; i < n; ++i) out[i] = between(bottoms + i * classes_, top);
+    }
+
+    // The part whose class counts are top less bottom.
+    double between(const std::int32_t* bottom, const std::int32_t* top) const {
         double weight = 0.0;
         double sum = 0.0;
-        std::int32_t count = 0;
         switch (criterion_) {
             case InformationGain:
+                if (unit_) {
+                    unitinformation<0>(bottom, 1, top, &sum);
+                    return sum;
+                }
                 for (std::size_t c = 0; c < classes_; ++c) {
                     const std::int32_t n = top[c] - bottom[c];
                     weight += weights_[c] * static_cast<double>(n);
-                    count += n;
                     sum += xlogx_[offsets_[c] + static_cast<std::size_t>(n)];
                 }
                 if (weight == 0.0) return 0.0;
-                return ((unit_ ? nlogn_[static_cast<std::size_t>(count)] : weight * std::log2(weight)) - sum) / total_;
+                return (weight * std::log2(weight) - sum) * share_;
             case GiniIndex:
                 for (std::size_t c = 0; c < classes_; ++c) {
                     const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
@@ -84,24 +105,43 @@ public:
                     sum += x * x;
                 }
                 if (weight == 0.0) return 0.0;
-                return (weight - sum / weight) / total_;
+                return (weight - sum / weight) * share_;
             case SquareRoot:
                 for (std::size_t c = 0; c < classes_; ++c) weight += weights_[c] * static_cast<double>(top[c] - bottom[c]);
                 for (std::size_t c = 0; c < classes_; ++c) {
                     const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
                     sum += std::sqrt(x * (weight - x));
                 }
-                return sum / total_;
+                return sum * share_;
             default: return 0.0;
         }
     }
 
 private:
+    // fromeach by Information Gain with every class weight 1, for `fixed`
+    // classes (0: any number).
+    template <std::size_t fixed>
+    void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        const std::size_t classes = fixed == 0 ? classes_ : fixed;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t* bottom = bottoms + i * classes;
+            std::int32_t count = 0;
+            double sum = 0.0;
+            for (std::size_t c = 0; c < classes; ++c) {
+                const std::int32_t k = top[c] - bottom[c];
+                count += k;
+                sum += xlogx_[offsets_[c] + static_cast<std::size_t>(k)];
+            }
+            out[i] = (nlogn_[static_cast<std::size_t>(count)] - sum) * share_;
+        }
+    }
+
     const Tkeyhistogram& histogram_;
     int criterion_;
     std::size_t classes_;
     bool unit_ = true;
     double total_ = 0.0;
+    double share_ = 0.0;   // 1 / total_: a multiplication is much cheaper than a division
     std::vector<double> weights_;
     std::vector<std::size_t> offsets_;   // of each class's x log2 x over its counts in xlogx_
     std::vector<double> xlogx_;
@@ -118,6 +158,24 @@ struct Tpart {
 // and the sum of the parts' terms, the latter with the total of the whole
 // partition that the sums are meant to reach.
 using Tsums = std::pair<double, double>;
+
+// Ends of the forward pass taken at a time.
+constexpr std::size_t kBlock = 64;
+
+// The lowest a[i] + b[i], i < n; infinite for n = 0. Four running minima
+// let the sums of a block go side by side.
+double lowestsum(const double* a, const double* b, std::size_t n) {
+    double m0 = kInfinite, m1 = kInfinite, m2 = kInfinite, m3 = kInfinite;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 = std::min(m0, a[i] + b[i]);
+        m1 = std::min(m1, a[i + 1] + b[i + 1]);
+        m2 = std::min(m2, a[i + 2] + b[i + 2]);
+        m3 = std::min(m3, a[i + 3] + b[i + 3]);
+    }
+    for (; i < n; ++i) m0 = std::min(m0, a[i] + b[i]);
+    return std::min(std::min(m0, m1), std::min(m2, m3));
+}
 
 void addunique(std::vector<double>& set, double v) {
     if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
@@ -140,6 +198,9 @@ struct Tcutsearch::Tpasses {
     std::vector<std::size_t> boundof;              // per candidate
     std::vector<std::vector<std::size_t>> groups;  // per bound, its candidates in list order
     std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
+    // Bounds between two ranges of one class, where no best partition needs
+    // a cut (see passes); their prefix costs are lower bounds.
+    std::vector<unsigned char> inrun;
 
     double before(std::size_t k, int j) const {
         return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
@@ -167,29 +228,99 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     const auto width = static_cast<std::size_t>(layers + 1);
     const auto cost = [&](std::size_t lo, std::size_t hi) { return p->cost(lo, hi); };
 
-    // Forward: the cheapest j parts ending at each bound. From the second cut
-    // on, bounds below the first entry's are not used.
-    p->prefixcost.assign(count * width, kInfinite);
-    for (std::size_t k = 0; k < count; ++k) {
-        double* into = &p->prefixcost[k * width];
-        into[1] = cost(lowest_, p->bounds[k]);
+    // A bound is in a run when the ranges of keys on both sides of it hold
+    // instances of one class only, the same. Moving a cut along a run moves
+    // instances of that class alone from one part to the next, and a part's
+    // cost is concave in such a move (for each criterion), so the merit is
+    // lowest at an end of the run: some best partition, of the whole and of
+    // every prefix, cuts only at bounds outside runs. The first entry's
+    // bound, which the later cuts may not go below, is kept as an end.
+    p->inrun.assign(count, 0);
+    const std::size_t classes = static_cast<std::size_t>(histogram_.classes());
+    const auto onlyclass = [&](std::size_t lo, std::size_t hi) {
+        const std::int32_t* top = histogram_.counts(hi);
+        const std::int32_t* bottom = histogram_.counts(lo);
+        std::size_t only = classes;
+        for (std::size_t c = 0; c < classes; ++c)
+            if (top[c] != bottom[c]) {
+                if (only != classes) return classes + 1;
+                only = c;
+            }
+        return only;
+    };
+    for (std::size_t k = 1; k + 1 < count; ++k) {
+        const std::size_t below = onlyclass(p->bounds[k - 1], p->bounds[k]);
+        p->inrun[k] = k != first && below < classes && below == onlyclass(p->bounds[k], p->bounds[k + 1]);
+    }
+    std::vector<std::size_t> ends;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!p->inrun[k]) ends.push_back(k);
+
+    // Forward: the cheapest j parts ending at each bound outside runs, with
+    // every cut outside runs. From the second cut on, bounds below the first
+    // entry's are not used.
+    std::vector<std::int32_t> endcounts;   // the class counts below each end, side by side
+    for (const std::size_t k : ends) {
+        const std::int32_t* counts = histogram_.counts(p->bounds[k]);
+        endcounts.insert(endcounts.end(), counts, counts + classes);
+    }
+    // ways[(j - 1) * ends + e]: the cheapest j parts or fewer ending at end
+    // e, layer by layer so that a block of ends is read in one sweep.
+    const std::size_t endcount = ends.size();
+    std::vector<double> ways(static_cast<std::size_t>(layers) * endcount, kInfinite);
+    std::vector<double> piece(kBlock);
+    const auto firstend = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), first) - ends.begin());
+    std::vector<double> best(width);
+    for (std::size_t e = 0; e < endcount; ++e) {
+        const std::size_t k = ends[e];
+        const std::int32_t* top = &endcounts[e * classes];
+        ways[e] = cost(lowest_, p->bounds[k]);
         if (layers < 2 || k < first) continue;
         // The last part costs more the further back it reaches, and no cost
         // is below 0: once the last part alone costs more than the best way
-        // of every layer so far, reaching further back cannot help.
-        double limit = kInfinite;
-        for (std::size_t from = k; from-- > 0;) {
-            const double c = cost(p->bounds[from], p->bounds[k]);
-            if (c > limit) break;
-            const double* prior = &p->prefixcost[from * width];
+        // of every layer so far, reaching further back cannot help. Ends are
+        // taken a block at a time, back from e; a block's farthest end has
+        // its costliest last part.
+        std::fill(best.begin(), best.end(), kInfinite);
+        for (std::size_t stop = e; stop > 0;) {
+            const std::size_t start = stop > kBlock ? stop - kBlock : 0;
+            const std::size_t n = stop - start;
+            p->cost.fromeach(&endcounts[start * classes], n, top, piece.data());
+            // Only a first cut may lie below the first entry's end, so only
+            // the ways of two parts reach back past it.
+            const std::size_t from = std::max(start, firstend);
             double worst = 0.0;
             for (int j = 2; j <= layers; ++j) {
-                into[j] = std::min(into[j], prior[j - 1] + c);
-                worst = std::max(worst, into[j]);
+                const std::size_t low = j == 2 ? start : std::min(from, stop);
+                const double* prior = &ways[static_cast<std::size_t>(j - 2) * endcount + low];
+                double& way = best[static_cast<std::size_t>(j)];
+                way = std::min(way, lowestsum(prior, piece.data() + (low - start), stop - low));
+                if (j == 2 || start > firstend) worst = std::max(worst, way);
             }
-            limit = worst + 1e-12 * std::max(1.0, worst);
+            if (piece[0] > worst + 1e-12 * std::max(1.0, worst)) break;
+            stop = start;
         }
-        for (int j = 2; j <= layers; ++j) into[j] = std::min(into[j], into[j - 1]);
+        for (int j = 2; j <= layers; ++j) {
+            const auto at = static_cast<std::size_t>(j - 1) * endcount + e;
+            ways[at] = std::min(best[static_cast<std::size_t>(j)], ways[at - endcount]);
+        }
+    }
+    p->prefixcost.assign(count * width, kInfinite);
+    for (std::size_t e = 0; e < endcount; ++e)
+        for (int j = 1; j <= layers; ++j)
+            p->prefixcost[ends[e] * width + static_cast<std::size_t>(j)] = ways[static_cast<std::size_t>(j - 1) * endcount + e];
+    // A bound in a run: a prefix costs no less than a shorter one, so the
+    // ways to the end below it bound its own from below.
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        double* into = &p->prefixcost[k * width];
+        if (!p->inrun[k]) {
+            end = k;
+            continue;
+        }
+        into[1] = cost(lowest_, p->bounds[k]);
+        if (k > first)
+            for (int j = 2; j <= layers; ++j) into[j] = p->prefixcost[end * width + static_cast<std::size_t>(j)];
     }
     passes_ = std::move(p);
     return *passes_;
@@ -215,7 +346,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     double optimum = kInfinite;
     for (std::size_t k = lowestfirst; k < count; ++k) {
         endcost[k] = p.cost(p.bounds[k], highest_);
-        optimum = std::min(optimum, p.before(k, m) + endcost[k]);
+        if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + endcost[k]);
     }
     const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
     std::vector<std::vector<std::size_t>> nodes(cuts + 2);
