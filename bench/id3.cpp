@@ -1,9 +1,12 @@
-// Growing an ID3 tree on 10,000 generated instances of 20 continuous and 10
-// discrete features, with Split No 1 and 2, under pre-pruning (the default
-// Overfitting Criteria) and grown out (post-pruning chosen, so no size test;
-// the pruning itself is not timed).
+// Growing ID3 trees: on 10,000 generated instances of 20 continuous and 10
+// discrete features, and on the seeded half of credit-g, for Split No 1 to 5,
+// under pre-pruning (the default Overfitting Criteria), grown out
+// (post-pruning chosen, so no size test; the pruning itself is not timed),
+// and the root alone (every child of the root is below the size test).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/options.h"
@@ -11,6 +14,7 @@
 #include "learners/idtree.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
+#include "tests/support/demorun.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
@@ -20,6 +24,8 @@ constexpr int kContinuous = 20;
 constexpr int kDiscrete = 10;
 constexpr int kFeatures = kContinuous + kDiscrete + 1;   // the class last
 constexpr int kInstances = 10000;
+
+enum Growth { grownout = 0, prepruned = 1, rootonly = 2 };
 
 TData dataset() {
     TData data;
@@ -34,12 +40,13 @@ TData dataset() {
     return data;
 }
 
-// Continuous values with one decimal (1,000 distinct values: two cuts score
-// about half a million pairs per feature at the root); discrete ones of 2 to
-// 6 values. The class follows a few features, with one instance in eight
-// relabelled at random.
-Pnode generated(TRandom& random) {
+// Continuous values over [0, 100) drawn from `distinct` values (1,000: one
+// decimal, about 1,000 distinct values a feature; 10,000: two decimals,
+// about 6,300); discrete ones of 2 to 6 values. The class follows a few
+// features, with one instance in eight relabelled at random.
+Pnode generated(TRandom& random, int distinct) {
     static const char* const kWords[] = {"red", "green", "blue", "cyan", "black", "white"};
+    const TData data = dataset();
     Pnode set = newset();
     for (int i = 0; i < kInstances; ++i) {
         Telement e;
@@ -47,7 +54,7 @@ Pnode generated(TRandom& random) {
         for (int k = 1; k <= kContinuous; ++k) {
             Tfeature& f = e.features[static_cast<std::size_t>(k)];
             f.kind = Real;
-            f.realvalue = random.draw(1000) / 10.0;
+            f.realvalue = random.draw(static_cast<std::uint32_t>(distinct)) * (100.0 / distinct);
             f.text = formatgeneral(f.realvalue, 15);
         }
         for (int k = kContinuous + 1; k < kFeatures; ++k)
@@ -58,51 +65,74 @@ Pnode generated(TRandom& random) {
         int c = score < 40.0 ? 0 : (score < 90.0 ? 1 : 2);
         if (random.draw(8) == 0) c = random.draw(3);
         e.features[kFeatures].kind = ClassDef;
-        e.features[kFeatures].text = dataset().classes[static_cast<std::size_t>(c)];
+        e.features[kFeatures].text = data.classes[static_cast<std::size_t>(c)];
         addinstance(*set, std::move(e));
     }
     return set;
 }
 
-void BM_buildtree(benchmark::State& state) {
+const testing::Demohalves& generatedhalves(int distinct) {
+    static std::map<int, testing::Demohalves> made;
+    auto [at, fresh] = made.try_emplace(distinct);
+    if (fresh) {
+        TRandom random(6876);
+        at->second.data = dataset();
+        at->second.train = generated(random, distinct);
+        at->second.test = generated(random, distinct);
+        at->second.datasize = kInstances;
+    }
+    return at->second;
+}
+
+const testing::Demohalves& creditg() {
+    static const testing::Demohalves halves = testing::demohalves("credit-g", kStartseed);
+    return halves;
+}
+
+void grow(benchmark::State& state, const testing::Demohalves& halves, int splitno, Growth growth) {
     setdecimalseparator('.');
-    TRandom random(6876);
-    const Pnode train = generated(random);
-    const Pnode test = generated(random);
     Mainbridge bridge;
     testing::RecordingRunview view;
     testing::RecordingPublisher publisher;
     TOptions options;
-    options.splitno = static_cast<int>(state.range(0));
-    options.postpruning = state.range(1) == 0;
+    options.splitno = splitno;
+    options.postpruning = growth == grownout;
+    if (growth == rootonly) options.overfitting = 1.0;
     int nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = makerun<TIdtree>(Runlinks{bridge, view, publisher, false});
-        run->data = dataset();
-        run->copyoptions(options);
-        run->datasize = kInstances;
-        run->batchmode = true;
-        copyset(*train, run->trainset, true);
-        copyset(*train, run->traincopy, true);
-        copyset(*test, run->testset, true);
-        copyset(*test, run->testcopy, true);
-        publisher.calls.clear();
+        auto run = testing::demorun(halves, options, Runlinks{bridge, view, publisher, false});
+        // The size test then lets only the training set itself split.
+        if (growth == rootonly) run->datasize = countinstances(*run->trainset);
         state.ResumeTiming();
         run->buildtree(*run->trainset);
         state.PauseTiming();
         nodes = countnodes(*run->trainset, false);
         run.reset();
+        publisher.calls.clear();
+        view.calls.clear();
+        view.progresses.clear();
         state.ResumeTiming();
     }
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_buildtree)
-    ->ArgNames({"splitno", "prepruning"})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 0})
-    ->Args({2, 0})
+
+void BM_generatedtree(benchmark::State& state) {
+    grow(state, generatedhalves(static_cast<int>(state.range(2))), static_cast<int>(state.range(0)),
+         static_cast<Growth>(state.range(1)));
+}
+BENCHMARK(BM_generatedtree)
+    ->ArgNames({"splitno", "growth", "distinct"})
+    ->ArgsProduct({{1, 2, 5}, {grownout, prepruned, rootonly}, {1000}})
+    ->ArgsProduct({{5}, {grownout, prepruned, rootonly}, {10000}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_creditgtree(benchmark::State& state) {
+    grow(state, creditg(), static_cast<int>(state.range(0)), static_cast<Growth>(state.range(1)));
+}
+BENCHMARK(BM_creditgtree)
+    ->ArgNames({"splitno", "growth"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {grownout, prepruned, rootonly}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

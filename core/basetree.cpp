@@ -55,7 +55,7 @@ double TBasetree::bestcuts(const Tnode& set, int k, int m) {
     const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
     const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
                             partitionmerit, m);
-    Tcutchoice choice = search.best(m);
+    Tcutchoice choice = search.best(m, cutway);
     if (choice.found()) cuts = std::move(choice.cuts);
     return choice.merit;
 }

@@ -28,6 +28,7 @@ public:
     Tcurve testacc;                      // the same on testcopy
     double threshold = 0.0;              // of the latest threshold search or branch training
     std::vector<double> cuts;            // bounds of the best multi-cut split: lowest, the cuts, highest
+    Tcutway cutway = Tcutway::fastest;   // of the multi-cut search; both ways give one result
     bool forest = false;                 // the root's children are separate trees that vote
     TNetwork network;                    // the network under training or evaluation
     std::int32_t hiddenlayers = 0;       // of network: 0 or 1

@@ -81,7 +81,9 @@ double Tcutsearch::scoredcount(int m) const {
     return total;
 }
 
-Tcutchoice Tcutsearch::best(int m) const {
+Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
+    if (way == Tcutway::enumerated) return enumerated(m);
+    if (way == Tcutway::programmed) return programmed(m);
     if (m <= 1 || !programmable_) return enumerated(m);
     std::vector<std::size_t> reaches;
     for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);

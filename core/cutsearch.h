@@ -39,6 +39,10 @@ struct Tcutchoice {
     bool found() const { return !positions.empty(); }
 };
 
+// The way a search takes: the faster one for the feature, or one forced
+// where the two ways are compared.
+enum class Tcutway { fastest, enumerated, programmed };
+
 // The numbers that value texts hold; NaN for a text that holds none, which
 // offers no cut.
 std::vector<double> listvalues(const std::vector<std::string>& texts);
@@ -58,9 +62,10 @@ public:
     Tcutsearch(const Tcutsearch&) = delete;
     Tcutsearch& operator=(const Tcutsearch&) = delete;
 
-    // The best choice of m cuts, by whichever way is faster here. With m below
-    // 1 or no usable value there is no choice (merit 100.0, nothing found).
-    Tcutchoice best(int m) const;
+    // The best choice of m cuts, by whichever way is faster here unless a way
+    // is forced. With m below 1 or no usable value there is no choice (merit
+    // 100.0, nothing found).
+    Tcutchoice best(int m, Tcutway way = Tcutway::fastest) const;
     // Scores every tuple.
     Tcutchoice enumerated(int m) const;
     // The dynamic programme; a list with a value outside the bounds is

@@ -149,7 +149,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             const Tcutsearch search(keys.keys, keys.classes, values, classweights,
                                     static_cast<int>(data.classes.size()), partitionmerit, splitno);
             for (int j = 1; j <= splitno; ++j) {
-                Tcutchoice choice = search.best(j);
+                Tcutchoice choice = search.best(j, cutway);
                 if (choice.found() && choice.merit < best.merit) best = {choice.merit, k, j, std::move(choice.cuts)};
             }
         }

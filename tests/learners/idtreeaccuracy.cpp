@@ -5,25 +5,17 @@
 // these datasets.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "core/catalogue.h"
 #include "core/classify.h"
-#include "core/datafile.h"
-#include "core/dataset.h"
 #include "core/options.h"
-#include "core/prepare.h"
 #include "learners/idtree.h"
-#include "platform/inifile.h"
-#include "platform/numbertext.h"
 #include "platform/random.h"
+#include "tests/support/demorun.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
 namespace {
-
-const std::filesystem::path kDemo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
 
 struct Accuracy {
     int correct = 0;
@@ -32,38 +24,13 @@ struct Accuracy {
 };
 
 Accuracy id3accuracy(const std::string& name, std::uint32_t seed) {
-    TIniFile catalogue;
-    EXPECT_TRUE(catalogue.load(kDemo / kCataloguename));
-    std::filesystem::path datadir = kDemo;
-    const TData data = TData::Create(catalogue, name, datadir, {kDemo});
-    EXPECT_TRUE(data.catalogued && data.defined) << name;
-
-    TDatareader reader;
-    Pnode train;
-    if (!reader.loaddatafile(train, data.datafile, data)) {
-        ADD_FAILURE() << name << " does not read";
-        return {};
-    }
-    TRandom random(seed);
-    Pnode test;
-    reader.halfsplit(*train, test, random);
-
+    const testing::Demohalves halves = testing::demohalves(name, seed);
     Mainbridge bridge;
     testing::RecordingRunview view;
     testing::RecordingPublisher publisher;
-    auto run = makerun<TIdtree>(Runlinks{bridge, view, publisher, false});
     TOptions options;
     options.splitno = 1;
-    run->copyoptions(options);
-    run->data = data;
-    run->datasize = reader.instancecount();
-    run->batchmode = true;
-    run->classweights = computeclassweights(*train, data, options.withratio);
-    copyset(*train, run->traincopy, true);
-    copyset(*test, run->testcopy, true);
-    run->trainset = std::move(train);
-    run->testset = std::move(test);
-    run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+    auto run = testing::demorun(halves, options, Runlinks{bridge, view, publisher, false});
     run->start();
     run->waitfor();
     EXPECT_TRUE(run->finished && !run->failed) << run->failure;
