@@ -19,20 +19,6 @@ namespace {
 
 constexpr int kVote = 3;   // 435 instances: the test half holds 217, the training half 218
 
-// A profile with the demo catalogue and its datasets under the data directory.
-std::filesystem::path writedemo(const Profile& profile, int maxthreads) {
-    const std::filesystem::path demo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
-    std::filesystem::copy_file(demo / "Idtree.ini", profile.folder / "Idtree.ini");
-    const std::filesystem::path data = profile.folder / "Data";
-    std::filesystem::create_directories(data);
-    for (const auto& entry : std::filesystem::directory_iterator(demo))
-        if (entry.is_directory())
-            std::filesystem::copy(entry.path(), data / entry.path().filename(), std::filesystem::copy_options::recursive);
-    profile.writesettings("[OPTIONS]\r\nMaxthreads=" + std::to_string(maxthreads) + "\r\n[DIRECTORIES]\r\nData=" +
-                          data.string() + "\r\nTrees=" + (profile.folder / "TREES").string() + "\r\n");
-    return data;
-}
-
 void setlines(Window& w, const char* text) { w.control<QTextEdit>("RE1").setPlainText(QString::fromLatin1(text)); }
 
 QStringList column(const TStringGrid& grid, int col) {

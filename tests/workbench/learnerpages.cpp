@@ -21,20 +21,6 @@ namespace {
 constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
 
-// A profile with the demo catalogue, its datasets under the data directory
-// and the given number of run slots.
-void writedemo(const Profile& profile, int maxthreads) {
-    const std::filesystem::path demo = std::filesystem::path(VARNO_SOURCE_DIR) / "demo";
-    std::filesystem::copy_file(demo / "Idtree.ini", profile.folder / "Idtree.ini");
-    const std::filesystem::path data = profile.folder / "Data";
-    std::filesystem::create_directories(data);
-    for (const auto& entry : std::filesystem::directory_iterator(demo))
-        if (entry.is_directory())
-            std::filesystem::copy(entry.path(), data / entry.path().filename(), std::filesystem::copy_options::recursive);
-    profile.writesettings("[OPTIONS]\r\nMaxthreads=" + std::to_string(maxthreads) + "\r\n[DIRECTORIES]\r\nData=" +
-                          data.string() + "\r\nTrees=" + (profile.folder / "TREES").string() + "\r\n");
-}
-
 // Chooses the dataset in the list as the user does.
 void choose(Window& w, const char* list, const char* dataset) {
     TComboBox& combo = w.control<TComboBox>(list);
