@@ -4,12 +4,6 @@
 
 namespace varno {
 
-std::pair<std::filesystem::path, std::filesystem::path> storedsplitfiles(const std::filesystem::path& folder,
-                                                                         std::int32_t n) {
-    const std::string stem = "RUN" + formatint(n);
-    return {folder / (stem + ".tra"), folder / (stem + ".tes")};
-}
-
 std::int64_t batchruncount(const Tbatchline& line) {
     if (line.mode == Trunmode::random) return 2 * static_cast<std::int64_t>(line.repetitions);
     return 2 * (static_cast<std::int64_t>(line.lastsplit) - line.firstsplit + 1);

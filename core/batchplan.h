@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/batchline.h"
+#include "core/datafile.h"
 
 namespace varno {
 
@@ -30,12 +31,6 @@ struct Tbatchrun {
 
     bool operator==(const Tbatchrun&) const = default;
 };
-
-// The stored split n in the folder: "RUN" n ".tra" (training half) and
-// "RUN" n ".tes" (test half). The name is built from the number, so nothing
-// of a line's text reaches a path.
-std::pair<std::filesystem::path, std::filesystem::path> storedsplitfiles(const std::filesystem::path& folder,
-                                                                         std::int32_t n);
 
 // The number of runs the line makes: two per repetition or split.
 std::int64_t batchruncount(const Tbatchline& line);

@@ -170,9 +170,14 @@ std::string recordline(const std::vector<std::string>& fields) {
 
 bool istabledataset(const TData& data) { return istablefile(data.datafile); }
 
-std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n) {
+std::pair<std::filesystem::path, std::filesystem::path> storedsplitfiles(const std::filesystem::path& folder,
+                                                                         std::int32_t n) {
     const std::string stem = "RUN" + formatint(n);
-    return {data.datafiledir / (stem + ".tra"), data.datafiledir / (stem + ".tes")};
+    return {folder / (stem + ".tra"), folder / (stem + ".tes")};
+}
+
+std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n) {
+    return storedsplitfiles(data.datafiledir, n);
 }
 
 bool TDatareader::loaddatafile(Pnode& set, const std::filesystem::path& name, const TData& data) {

@@ -38,8 +38,13 @@ std::string recordline(const std::vector<std::string>& fields);
 // files hold table records rather than text data lines.
 bool istabledataset(const TData& data);
 
-// The stored split number n of a dataset: "RUN" n ".tra" (training half) and
-// "RUN" n ".tes" (test half) in the data file's folder.
+// The stored split n in the folder: "RUN" n ".tra" (training half) and
+// "RUN" n ".tes" (test half). The name is built from the number, so nothing
+// of a line's or a message's text reaches a path.
+std::pair<std::filesystem::path, std::filesystem::path> storedsplitfiles(const std::filesystem::path& folder,
+                                                                         std::int32_t n);
+
+// The stored split number n of a dataset, in its data file's folder.
 std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n);
 
 // What the last successful read left behind: the raw line of every instance,

@@ -53,7 +53,6 @@ std::int32_t Clientservermode::datasetcount() {
 // option values stay in force for later runs; the controls keep showing the
 // user's.
 void Clientservermode::runjob(const Tjob& job) {
-    form_.batchmode = true;
     form_.driver->batchmode = true;
     form_.options = job.line.options;
     const std::filesystem::path folder = form_.datasets.at(static_cast<std::size_t>(job.line.datasetindex)).datafiledir;

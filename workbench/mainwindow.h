@@ -88,7 +88,6 @@ public:
     std::int32_t viewwhat = 0;      // what a node's listing shows: 0 training, 1 test, 2 prune instances
     int reconnectinterval = 0;      // of the reconnection timer, in ms
 
-    bool batchmode = false;
     std::array<bool, kLearnercount> hasrun{};
     // One definition per dataset, in the order of the dataset lists, and a
     // spare one left empty.

@@ -26,7 +26,7 @@ namespace varno {
 
 void TForm1::FormCreate(const std::optional<std::string>& argument) {
     runtimerandom().seed(kStartseed);
-    batchmode = false;
+    driver->batchmode = false;
     readcatalogue();
     hasrun.fill(false);
     readfromregistry();
