@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/classify.h"
+#include "core/tree/classify.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "core/datafile.h"
-#include "core/prepare.h"
+#include "core/data/datafile.h"
+#include "core/data/prepare.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
 

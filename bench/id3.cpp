@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "core/options.h"
-#include "core/treemeasures.h"
+#include "core/run/options.h"
+#include "core/tree/treemeasures.h"
 #include "learners/idtree.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"

@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/cutsearch.h"
-#include "core/impurity.h"
-#include "core/thresholdsearch.h"
+#include "core/tree/cutsearch.h"
+#include "core/tree/impurity.h"
+#include "core/tree/thresholdsearch.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
 

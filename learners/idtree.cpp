@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cutsearch.h"
-#include "core/featurekeys.h"
-#include "core/growthcount.h"
-#include "core/treemeasures.h"
+#include "core/tree/cutsearch.h"
+#include "core/tree/featurekeys.h"
+#include "core/tree/growthcount.h"
+#include "core/tree/treemeasures.h"
 #include "platform/heapstatus.h"
 #include "platform/numbertext.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/classify.h"
-#include "core/prepare.h"
+#include "core/tree/classify.h"
+#include "core/data/prepare.h"
 #include "learners/publish.h"
 #include "platform/arraykit.h"
 #include "platform/heapstatus.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/nodes.h"
-#include "core/runtype.h"
+#include "core/data/nodes.h"
+#include "core/run/runtype.h"
 
 namespace varno {
 

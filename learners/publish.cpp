@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/prompter.h"
-#include "core/treefile.h"
-#include "core/treemeasures.h"
+#include "core/run/prompter.h"
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
 #include "learners/univariate.h"
 #include "platform/numbertext.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/nodes.h"
-#include "core/runtype.h"
-#include "core/runview.h"
+#include "core/data/nodes.h"
+#include "core/run/runtype.h"
+#include "core/run/runview.h"
 
 namespace varno {
 

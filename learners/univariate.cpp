@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/impurity.h"
+#include "core/tree/impurity.h"
 #include "platform/numbertext.h"
 
 namespace varno {

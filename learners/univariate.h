@@ -6,7 +6,7 @@
 // this class's.
 #include <optional>
 
-#include "core/basetree.h"
+#include "core/tree/basetree.h"
 
 namespace varno {
 

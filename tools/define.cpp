@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/datafile.h"
-#include "core/dataset.h"
-#include "core/definitionfile.h"
-#include "core/prompter.h"
+#include "core/data/catalogue.h"
+#include "core/data/datafile.h"
+#include "core/data/dataset.h"
+#include "core/data/definitionfile.h"
+#include "core/run/prompter.h"
 #include "platform/inifile.h"
 #include "platform/numbertext.h"
 

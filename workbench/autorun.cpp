@@ -6,11 +6,11 @@
 
 #include "platform/atomicfile.h"
 #include "platform/numbertext.h"
-#include "workbench/batchpage.h"
-#include "workbench/clientservermode.h"
+#include "workbench/pages/batchpage.h"
+#include "workbench/net/clientservermode.h"
 #include "workbench/mainwindow.h"
-#include "workbench/qtext.h"
-#include "workbench/stringgrid.h"
+#include "workbench/widgets/qtext.h"
+#include "workbench/widgets/stringgrid.h"
 
 namespace varno {
 namespace {

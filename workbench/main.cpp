@@ -8,7 +8,7 @@
 #include "workbench/autorun.h"
 #include "workbench/forms.h"
 #include "workbench/mainwindow.h"
-#include "workbench/qtext.h"
+#include "workbench/widgets/qtext.h"
 #include "workbench/qtprompter.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/dataset.h"
-#include "core/nodes.h"
-#include "core/options.h"
-#include "learners/rundriver.h"
+#include "core/data/dataset.h"
+#include "core/data/nodes.h"
+#include "core/run/options.h"
+#include "workbench/engine/rundriver.h"
 #include "platform/inifile.h"
 
 class QAction;

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "platform/mainthread.h"
-#include "workbench/qtext.h"
+#include "workbench/widgets/qtext.h"
 
 namespace varno {
 

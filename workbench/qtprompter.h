@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/prompter.h"
+#include "core/run/prompter.h"
 
 namespace varno {
 

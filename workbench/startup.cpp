@@ -9,18 +9,18 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/catalogue.h"
-#include "core/prompter.h"
-#include "core/treefile.h"
+#include "core/data/catalogue.h"
+#include "core/run/prompter.h"
+#include "core/tree/treefile.h"
 #include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/textkit.h"
-#include "workbench/batchpage.h"
-#include "workbench/combobox.h"
+#include "workbench/pages/batchpage.h"
+#include "workbench/widgets/combobox.h"
 #include "workbench/mainwindow.h"
-#include "workbench/qtext.h"
-#include "workbench/qttreeview.h"
-#include "workbench/stringgrid.h"
+#include "workbench/widgets/qtext.h"
+#include "workbench/widgets/qttreeview.h"
+#include "workbench/widgets/stringgrid.h"
 
 namespace varno {
 

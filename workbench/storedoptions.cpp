@@ -7,14 +7,14 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/prompter.h"
+#include "core/run/prompter.h"
 #include "platform/folders.h"
 #include "platform/numbertext.h"
-#include "workbench/combobox.h"
+#include "workbench/widgets/combobox.h"
 #include "workbench/mainwindow.h"
-#include "workbench/qtext.h"
-#include "workbench/radiogroup.h"
-#include "workbench/spinedit.h"
+#include "workbench/widgets/qtext.h"
+#include "workbench/widgets/radiogroup.h"
+#include "workbench/widgets/spinedit.h"
 
 namespace varno {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/prompter.h"
-#include "workbench/qtext.h"
-#include "workbench/statusbar.h"
-#include "workbench/stringgrid.h"
+#include "core/run/prompter.h"
+#include "workbench/widgets/qtext.h"
+#include "workbench/widgets/statusbar.h"
+#include "workbench/widgets/stringgrid.h"
 
 namespace varno {
 

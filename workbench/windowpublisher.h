@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/runview.h"
+#include "core/run/runview.h"
 
 namespace varno {
 

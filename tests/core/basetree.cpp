@@ -1,4 +1,4 @@
-#include "core/basetree.h"
+#include "core/tree/basetree.h"
 
 #include <gtest/gtest.h>
 

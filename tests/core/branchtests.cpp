@@ -1,4 +1,4 @@
-#include "core/branchtests.h"
+#include "core/tree/branchtests.h"
 
 #include <gtest/gtest.h>
 

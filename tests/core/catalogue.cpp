@@ -1,4 +1,4 @@
-#include "core/catalogue.h"
+#include "core/data/catalogue.h"
 
 #include <gtest/gtest.h>
 

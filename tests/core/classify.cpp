@@ -1,4 +1,4 @@
-#include "core/classify.h"
+#include "core/tree/classify.h"
 
 #include <gtest/gtest.h>
 

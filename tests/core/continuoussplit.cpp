@@ -1,4 +1,4 @@
-#include "core/continuoussplit.h"
+#include "core/tree/continuoussplit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cutsearch.h"
-#include "core/featurekeys.h"
+#include "core/tree/cutsearch.h"
+#include "core/tree/featurekeys.h"
 
 namespace varno {
 namespace {

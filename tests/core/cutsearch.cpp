@@ -1,4 +1,4 @@
-#include "core/cutsearch.h"
+#include "core/tree/cutsearch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/impurity.h"
+#include "core/tree/impurity.h"
 #include "platform/numbertext.h"
 
 namespace varno {

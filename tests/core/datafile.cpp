@@ -1,4 +1,4 @@
-#include "core/datafile.h"
+#include "core/data/datafile.h"
 
 #include <gtest/gtest.h>
 

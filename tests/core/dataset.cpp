@@ -1,4 +1,4 @@
-#include "core/dataset.h"
+#include "core/data/dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/prompter.h"
+#include "core/data/catalogue.h"
+#include "core/run/prompter.h"
 #include "platform/inifile.h"
 #include "tests/support/tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/definitionfile.h"
+#include "core/data/definitionfile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dataset.h"
+#include "core/data/dataset.h"
 #include "platform/numbertext.h"
 #include "tests/support/tempfolder.h"
 

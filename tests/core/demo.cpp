@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/datafile.h"
-#include "core/dataset.h"
-#include "core/definitionfile.h"
+#include "core/data/catalogue.h"
+#include "core/data/datafile.h"
+#include "core/data/dataset.h"
+#include "core/data/definitionfile.h"
 #include "platform/inifile.h"
 #include "platform/numbertext.h"
 #include "tests/support/tempfolder.h"

@@ -1,10 +1,10 @@
-#include "core/growthcount.h"
+#include "core/tree/growthcount.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/classify.h"
+#include "core/tree/classify.h"
 #include "tests/support/smalltree.h"
 
 namespace varno {

@@ -1,4 +1,4 @@
-#include "core/impurity.h"
+#include "core/tree/impurity.h"
 
 #include <gtest/gtest.h>
 

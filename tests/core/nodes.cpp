@@ -1,4 +1,4 @@
-#include "core/nodes.h"
+#include "core/data/nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dataset.h"
+#include "core/data/dataset.h"
 #include "platform/random.h"
 
 namespace varno {

@@ -1,4 +1,4 @@
-#include "core/prepare.h"
+#include "core/data/prepare.h"
 
 #include <gtest/gtest.h>
 

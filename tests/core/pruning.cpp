@@ -1,4 +1,4 @@
-#include "core/pruning.h"
+#include "core/tree/pruning.h"
 
 #include <gtest/gtest.h>
 

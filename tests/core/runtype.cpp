@@ -1,4 +1,4 @@
-#include "core/runtype.h"
+#include "core/run/runtype.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/memoryerror.h"
+#include "core/run/memoryerror.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/recording_view.h"
 

@@ -1,4 +1,4 @@
-#include "core/thresholdsearch.h"
+#include "core/tree/thresholdsearch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "core/impurity.h"
+#include "core/tree/impurity.h"
 
 namespace varno {
 namespace {

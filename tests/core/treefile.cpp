@@ -1,4 +1,4 @@
-#include "core/treefile.h"
+#include "core/tree/treefile.h"
 
 #include <gtest/gtest.h>
 

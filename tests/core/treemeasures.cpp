@@ -1,4 +1,4 @@
-#include "core/treemeasures.h"
+#include "core/tree/treemeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/treeview.h"
+#include "core/tree/treeview.h"
 
 #include <gtest/gtest.h>
 

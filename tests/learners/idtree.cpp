@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/treefile.h"
-#include "core/treemeasures.h"
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
 #include "tests/support/recording_view.h"

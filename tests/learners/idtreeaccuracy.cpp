@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/classify.h"
-#include "core/options.h"
+#include "core/tree/classify.h"
+#include "core/run/options.h"
 #include "learners/idtree.h"
 #include "platform/random.h"
 #include "tests/support/demorun.h"

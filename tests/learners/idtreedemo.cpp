@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/classify.h"
-#include "core/impurity.h"
-#include "core/treefile.h"
-#include "core/treemeasures.h"
+#include "core/tree/classify.h"
+#include "core/tree/impurity.h"
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
 #include "learners/idtree.h"
 #include "learners/publish.h"
 #include "learners/univariate.h"

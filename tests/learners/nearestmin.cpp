@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/datafile.h"
+#include "core/data/catalogue.h"
+#include "core/data/datafile.h"
 #include "learners/publish.h"
 #include "platform/inifile.h"
 #include "platform/random.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/treefile.h"
-#include "core/treemeasures.h"
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
 #include "learners/univariate.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_prompter.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/impurity.h"
+#include "core/tree/impurity.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_view.h"
 

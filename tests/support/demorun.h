@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/datafile.h"
-#include "core/dataset.h"
-#include "core/options.h"
-#include "core/prepare.h"
+#include "core/data/catalogue.h"
+#include "core/data/datafile.h"
+#include "core/data/dataset.h"
+#include "core/run/options.h"
+#include "core/data/prepare.h"
 #include "learners/idtree.h"
 #include "platform/inifile.h"
 #include "platform/random.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/nodes.h"
+#include "core/data/nodes.h"
 #include "platform/numbertext.h"
 
 namespace varno::testing {

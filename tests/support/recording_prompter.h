@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
+#include "core/run/prompter.h"
 
 namespace varno::testing {
 

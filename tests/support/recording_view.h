@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runview.h"
+#include "core/run/runview.h"
 
 namespace varno::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/dataset.h"
-#include "core/nodes.h"
+#include "core/data/dataset.h"
+#include "core/data/nodes.h"
 
 namespace varno::testing {
 

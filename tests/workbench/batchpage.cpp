@@ -6,11 +6,11 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "core/batchfile.h"
-#include "learners/rundriver.h"
+#include "workbench/engine/batchfile.h"
+#include "workbench/engine/rundriver.h"
 #include "tests/workbench/window.h"
-#include "workbench/batchpage.h"
-#include "workbench/stringgrid.h"
+#include "workbench/pages/batchpage.h"
+#include "workbench/widgets/stringgrid.h"
 
 using namespace varno;
 using namespace varno::testing;

@@ -10,13 +10,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/jobmessage.h"
+#include "workbench/engine/jobmessage.h"
 #include "platform/numbertext.h"
 #include "tests/workbench/window.h"
-#include "workbench/clientsocket.h"
-#include "workbench/netaddress.h"
-#include "workbench/serversocket.h"
-#include "workbench/stringgrid.h"
+#include "workbench/net/clientsocket.h"
+#include "workbench/net/netaddress.h"
+#include "workbench/net/serversocket.h"
+#include "workbench/widgets/stringgrid.h"
 
 using namespace varno;
 using namespace varno::testing;

@@ -2,7 +2,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
-#include "workbench/curvebox.h"
+#include "workbench/widgets/curvebox.h"
 
 using namespace varno;
 

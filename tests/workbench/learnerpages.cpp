@@ -8,10 +8,10 @@
 #include <QtTest>
 
 #include "tests/workbench/window.h"
-#include "workbench/combobox.h"
-#include "workbench/curvebox.h"
-#include "workbench/spinedit.h"
-#include "workbench/statusbar.h"
+#include "workbench/widgets/combobox.h"
+#include "workbench/widgets/curvebox.h"
+#include "workbench/widgets/spinedit.h"
+#include "workbench/widgets/statusbar.h"
 
 using namespace varno;
 using namespace varno::testing;

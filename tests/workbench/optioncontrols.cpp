@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "tests/workbench/window.h"
-#include "workbench/combobox.h"
-#include "workbench/radiogroup.h"
-#include "workbench/spinedit.h"
+#include "workbench/widgets/combobox.h"
+#include "workbench/widgets/radiogroup.h"
+#include "workbench/widgets/spinedit.h"
 
 using namespace varno;
 using namespace varno::testing;

@@ -9,15 +9,15 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "core/treefile.h"
+#include "core/tree/treefile.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
 #include "tests/workbench/window.h"
-#include "workbench/combobox.h"
+#include "workbench/widgets/combobox.h"
 #include "workbench/forms.h"
-#include "workbench/radiogroup.h"
-#include "workbench/spinedit.h"
-#include "workbench/stringgrid.h"
+#include "workbench/widgets/radiogroup.h"
+#include "workbench/widgets/spinedit.h"
+#include "workbench/widgets/stringgrid.h"
 
 using namespace varno;
 using namespace varno::testing;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/prompter.h"
+#include "core/run/prompter.h"
 #include "platform/mainthread.h"
 #include "platform/numbertext.h"
 #include "tests/support/tempfolder.h"

@@ -1,0 +1,339 @@
+#include "core/data/datafile.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "core/run/memoryerror.h"
+#include "core/data/prepare.h"
+#include "core/run/prompter.h"
+#include "platform/atomicfile.h"
+#include "platform/numbertext.h"
+#include "platform/random.h"
+#include "platform/tablesource.h"
+#include "platform/textkit.h"
+
+namespace varno {
+namespace {
+
+std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+bool isused(const TData& data, int column) {
+    return column >= 1 && at(column) < data.available.size() && data.available[at(column)];
+}
+
+// An instance of the definition's layout with every feature missing, so that
+// columns a line lacks read as "?" of their kind.
+Telement missinginstance(const TData& data) {
+    Telement e;
+    e.features.resize(at(data.featurecount) + 1);
+    for (int k = 1; k <= data.featurecount; ++k) {
+        e.features[at(k)].kind = data.featuredefs[at(k)].kind;
+        e.features[at(k)].text = kMissing;
+    }
+    return e;
+}
+
+// The whole file; nothing when it cannot be read.
+std::optional<std::string> readbytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    if (!in) return std::nullopt;
+    return bytes;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Sets the number of a Real or Integer feature from its text.
+void setnumber(Tfeature& f, std::string_view text, int column) {
+    if (f.kind == Real) {
+        const std::optional<double> value = parsereal(text);
+        if (!value) throw std::runtime_error("column " + formatint(column) + " holds " + quoted(text) +
+                                             ", which is not a number");
+        f.realvalue = *value;
+    } else if (f.kind == Integer) {
+        const std::optional<std::int32_t> value = parseint(text);
+        if (!value) throw std::runtime_error("column " + formatint(column) + " holds " + quoted(text) +
+                                             ", which is not an integer");
+        f.intvalue = *value;
+    }
+}
+
+// A read of an existing file; an allocation failure ends the program.
+template <class Read>
+bool guarded(const std::filesystem::path& name, Read read) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) {
+        prompter().message(kFilenotfound);
+        return false;
+    }
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        outofmemory();
+        return false;
+    }
+}
+
+bool samefile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code errora;
+    std::error_code errorb;
+    const std::filesystem::path canonicala = std::filesystem::weakly_canonical(a, errora);
+    const std::filesystem::path canonicalb = std::filesystem::weakly_canonical(b, errorb);
+    if (errora || errorb) return a.lexically_normal() == b.lexically_normal();
+    return canonicala == canonicalb;
+}
+
+bool holdsbreak(std::string_view text) {
+    return text.find_first_of(";\r\n") != std::string_view::npos;
+}
+
+// The lines of a text file without their line ends; a CR before the LF, or at
+// the end of the last line, is part of the line end.
+std::vector<std::string> splitlines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        lines.emplace_back(bytes, start, stop - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+Telement parseline(const std::string& line, const TData& data) {
+    Telement e = missinginstance(data);
+    const char separator = data.separator;
+    int column = 0;
+    int k = 0;
+    std::string field;
+    auto endcolumn = [&] {
+        ++column;
+        if (!isused(data, column) || ++k > data.featurecount) return;
+        Tfeature& f = e.features[at(k)];
+        if (field != kMissing) setnumber(f, field, column);
+        f.text = lowercase(field);
+    };
+    std::size_t i = line.find_first_not_of(separator);
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == separator) {
+            endcolumn();
+            field.clear();
+            i = line.find_first_not_of(separator, i);
+            continue;
+        }
+        if (c != ' ') field += c;
+        ++i;
+    }
+    if (!field.empty()) endcolumn();
+    return e;
+}
+
+Telement parserecord(const std::vector<std::string>& fields, const TData& data) {
+    Telement e = missinginstance(data);
+    int k = 0;
+    for (int column = 1; column <= static_cast<int>(fields.size()); ++column) {
+        if (!isused(data, column) || ++k > data.featurecount) continue;
+        Tfeature& f = e.features[at(k)];
+        const std::string& text = fields[at(column) - 1];
+        // An empty field is a null value, which reads as the number 0.
+        if (!text.empty()) setnumber(f, text, column);
+        f.text = text;
+    }
+    return e;
+}
+
+std::string recordline(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        line += field;
+        line += ';';
+    }
+    return line;
+}
+
+bool istabledataset(const TData& data) { return istablefile(data.datafile); }
+
+std::pair<std::filesystem::path, std::filesystem::path> storedsplitfiles(const std::filesystem::path& folder,
+                                                                         std::int32_t n) {
+    const std::string stem = "RUN" + formatint(n);
+    return {folder / (stem + ".tra"), folder / (stem + ".tes")};
+}
+
+std::pair<std::filesystem::path, std::filesystem::path> splitfiles(const TData& data, int n) {
+    return storedsplitfiles(data.datafiledir, n);
+}
+
+bool TDatareader::loaddatafile(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    if (istablefile(name)) return loadtable(set, name, data);
+    return guarded(name, [&] { return readtext(set, name, data); });
+}
+
+// A text file of a table dataset is one of its split files: its lines are the
+// table's records as recordline wrote them, and they read back into the same
+// texts and numbers the table gave.
+bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    const std::optional<std::string> bytes = readbytes(name);
+    if (!bytes) {
+        prompter().message("The data file " + name.string() + " cannot be read.");
+        return false;
+    }
+    const bool records = istabledataset(data);
+    std::vector<std::string> lines = splitlines(*bytes);
+    Pnode read = newset();
+    read->instances.reserve(lines.size());
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].empty()) continue;
+        try {
+            addinstance(*read, records ? parserecord(splitfields(lines[n]), data) : parseline(lines[n], data));
+        } catch (const std::runtime_error& e) {
+            prompter().message("The data file " + name.string() + " cannot be read: line " +
+                               formatint(static_cast<std::int64_t>(n) + 1) + ", " + e.what() + ".");
+            return false;
+        }
+        if (kept != n) lines[kept] = std::move(lines[n]);
+        ++kept;
+    }
+    lines.resize(kept);
+    if (!records) fillmissing(*read, data.featurecount, data.featuredefs);
+    set = std::move(read);
+    replace(std::move(lines), "");
+    return true;
+}
+
+bool TDatareader::loadtable(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    return guarded(name, [&] { return readtable(set, name, data); });
+}
+
+bool TDatareader::readtable(Pnode& set, const std::filesystem::path& name, const TData& data) {
+    const TableRead table = varno::readtable(name);
+    if (!table.ok()) {
+        prompter().message(table.error);
+        return false;
+    }
+    Pnode read = newset();
+    read->instances.reserve(table.table.records.size());
+    std::vector<std::string> lines;
+    lines.reserve(table.table.records.size());
+    std::string unsplittable;
+    for (std::size_t r = 0; r < table.table.records.size(); ++r) {
+        const std::vector<std::string>& record = table.table.records[r];
+        const std::string number = formatint(static_cast<std::int64_t>(r) + 1);
+        try {
+            addinstance(*read, parserecord(record, data));
+        } catch (const std::runtime_error& e) {
+            prompter().message("The table " + name.string() + " cannot be read: record " + number + ", " +
+                               e.what() + ".");
+            return false;
+        }
+        lines.push_back(recordline(record));
+        // A split file line holds each field closed by ";", so a field with a
+        // ";" or a line break, or a record without fields, cannot be stored.
+        if (unsplittable.empty() && (record.empty() || std::any_of(record.begin(), record.end(), holdsbreak)))
+            unsplittable = "Split files cannot be written for the table " + name.string() + ": record " + number +
+                           " holds a \";\" or a line break in a field, or no field at all.";
+    }
+    set = std::move(read);
+    replace(std::move(lines), std::move(unsplittable));
+    return true;
+}
+
+void TDatareader::replace(std::vector<std::string> lines, std::string unsplittable) {
+    datalines_ = std::move(lines);
+    unsplittable_ = std::move(unsplittable);
+    splitflags_.clear();
+    splitread_ = 0;
+    ++read_;
+}
+
+void TDatareader::halfsplit(Tnode& all, Pnode& test, TRandom& random) {
+    const int count = countinstances(all);
+    std::vector<bool> flags(at(count) + 1, false);
+    for (int i = 1; i <= count / 2; ++i) flags[at(i)] = true;
+    for (std::int64_t round = 0; round < 10 * static_cast<std::int64_t>(count); ++round) {
+        const std::size_t i = at(random.draw(count)) + 1;
+        const std::size_t j = at(random.draw(count)) + 1;
+        const bool swap = flags[i];
+        flags[i] = flags[j];
+        flags[j] = swap;
+    }
+    test = newset();
+    std::vector<Telement> kept;
+    kept.reserve(all.instances.size() - at(count / 2));
+    for (std::size_t i = 1; i <= all.instances.size(); ++i) {
+        Telement& e = all.instances[i - 1];
+        if (flags[i])
+            addinstance(*test, std::move(e));
+        else
+            kept.push_back(std::move(e));
+    }
+    all.instances = std::move(kept);
+    splitflags_ = std::move(flags);
+    splitread_ = read_;
+}
+
+bool TDatareader::writesplitfiles(const std::filesystem::path& trainname,
+                                  const std::filesystem::path& testname) const {
+    if (splitread_ == 0 || splitread_ != read_ || splitflags_.size() != datalines_.size() + 1) {
+        prompter().message("Split files cannot be written: the last half split was not made of the file read last.");
+        return false;
+    }
+    if (!unsplittable_.empty()) {
+        prompter().message(unsplittable_);
+        return false;
+    }
+    if (samefile(trainname, testname)) {
+        prompter().message("Split files cannot be written: the training and the test file are one file.");
+        return false;
+    }
+    std::string train;
+    std::string test;
+    for (std::size_t i = 1; i <= datalines_.size(); ++i) {
+        std::string& half = splitflags_[i] ? test : train;
+        half += datalines_[i - 1];
+        half += "\r\n";
+    }
+    // The pair belongs together: when the test half cannot be written, the
+    // training file gets back what it held.
+    std::error_code error;
+    std::optional<std::string> oldtrain;
+    if (std::filesystem::exists(trainname, error)) {
+        oldtrain = readbytes(trainname);
+        if (!oldtrain) {
+            prompter().message("Split files cannot be written: " + trainname.string() + " cannot be read.");
+            return false;
+        }
+    }
+    if (Status written = writefileatomic(trainname, train); !written) {
+        prompter().message(written.message());
+        return false;
+    }
+    if (Status written = writefileatomic(testname, test); !written) {
+        if (oldtrain)
+            (void)writefileatomic(trainname, *oldtrain);
+        else
+            std::filesystem::remove(trainname, error);
+        prompter().message(written.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace varno

@@ -1,0 +1,78 @@
+#pragma once
+// The definition of one dataset: where its data file lies, how its lines are
+// separated, which columns are used, the kind of each used feature, the class
+// names and sizes, and the range or value list of each feature. Built from the
+// dataset's catalogue section and its "data.def".
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/nodes.h"
+
+namespace varno {
+
+class TIniFile;
+
+struct Tfeaturedef {
+    Tfeaturekind kind = ClassDef;
+    double low = 0.0;
+    double high = 0.0;
+    std::vector<std::string> values;   // listed values of a String feature, from 0
+};
+
+// The kind of a catalogue word, compared exactly: "String", "Real" and
+// "Integer"; any other word, the empty one included, is the class column.
+Tfeaturekind featuretype(std::string_view word);
+
+class TData {
+public:
+    // The definition of the named dataset from its section of the catalogue and
+    // the "data.def" under datadir. When the data file is missing the user is
+    // offered the folders where it lies; an accepted folder's parent replaces
+    // datadir. A section that cannot be read whole leaves the definition
+    // without features (catalogued false), a definition file that is missing or
+    // corrupt leaves it without counts, ranges and value lists (defined false);
+    // either is told through the prompter and never thrown, so a caller going
+    // through the whole catalogue goes on with the next dataset. The data file
+    // is looked for below the search roots (none: the user's home and the
+    // ancestors of datadir).
+    static TData Create(const TIniFile& catalogue, const std::string& name, std::filesystem::path& datadir,
+                        const std::vector<std::filesystem::path>& searchroots = {});
+    // The same with the catalogue read from its file.
+    static TData Create(const std::filesystem::path& cataloguefile, const std::string& name,
+                        std::filesystem::path& datadir, const std::vector<std::filesystem::path>& searchroots = {});
+
+    // The 1-based position of the class named by the text, letter case of A-Z
+    // ignored; -1 when it names no class, which is never an index.
+    int classindex(std::string_view text) const;
+    // The majority class of the set times 10, plus 1 when the set holds more
+    // than one class; ties go to the first class.
+    int majorityclass(const Tnode& set) const;
+
+    std::string name;
+    std::filesystem::path datafile;
+    std::filesystem::path datafiledir;
+    std::string directory;
+    std::vector<std::string> classes;      // entry i (from 0) is class i + 1
+    std::int32_t classfeature = 0;
+    std::int32_t featurecount = 0;
+    std::int32_t inputcount = 0;
+    std::int32_t instancecount = 0;
+    std::int32_t classdefcount = 0;
+    std::int32_t stringcount = 0;
+    std::int32_t numericcount = 0;
+    std::int32_t integercount = 0;
+    std::int32_t realcount = 0;
+    std::int32_t classcount = 0;
+    std::vector<std::int32_t> classsizes;  // from 1; entry 0 unused
+    std::vector<Tfeaturedef> featuredefs;  // from 1; entry 0 unused
+    char separator = ' ';
+    std::vector<bool> available;           // by column number, from 1
+    std::vector<std::int32_t> columns;     // columns[k] is the data-file column of feature k, from 1
+    bool catalogued = false;               // the section's columns and kinds were read whole
+    bool defined = false;                  // the definition file was read whole
+};
+
+}  // namespace varno

@@ -1,0 +1,217 @@
+#include "core/data/nodes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "core/data/dataset.h"
+#include "platform/arraykit.h"
+#include "platform/random.h"
+#include "platform/textkit.h"
+
+namespace varno {
+
+Tnode::~Tnode() {
+    std::vector<Pnode> pending = std::move(children);
+    while (!pending.empty()) {
+        Pnode node = std::move(pending.back());
+        pending.pop_back();
+        for (Pnode& child : node->children) pending.push_back(std::move(child));
+        node->children.clear();
+    }
+}
+
+Pnode newnode(std::string name, std::string value, char op, Tnode* parent, std::vector<Telement> instances,
+              int feature) {
+    Pnode node = std::make_unique<Tnode>(std::move(name), std::move(value), op, parent, feature);
+    node->instances = std::move(instances);
+    return node;
+}
+
+Pnode newset() { return newnode("All", "", ' ', nullptr, {}, 0); }
+
+int countinstances(const Tnode& node) { return static_cast<int>(node.instances.size()); }
+
+const Telement* getinstance(const Tnode& node, int i) {
+    if (i < 1 || i > countinstances(node)) return nullptr;
+    return &node.instances[static_cast<std::size_t>(i) - 1];
+}
+
+Telement* getinstance(Tnode& node, int i) {
+    return const_cast<Telement*>(getinstance(static_cast<const Tnode&>(node), i));
+}
+
+const Telement* lastinstance(const Tnode& node) {
+    return node.instances.empty() ? nullptr : &node.instances.back();
+}
+
+Telement* lastinstance(Tnode& node) { return node.instances.empty() ? nullptr : &node.instances.back(); }
+
+Telement copyelement(const Telement& src) { return src; }
+
+Telement& addinstance(Tnode& node, Telement&& e) { return node.instances.emplace_back(std::move(e)); }
+
+Telement& addinstance(Tnode& node, const Telement& e) { return node.instances.emplace_back(copyelement(e)); }
+
+void copyset(const Tnode& src, Pnode& dst, bool create) {
+    if (create || !dst) dst = newset();
+    // Indexes, not iterators: src may be dst itself.
+    const std::size_t count = src.instances.size();
+    dst->instances.reserve(dst->instances.size() + count);
+    for (std::size_t i = 0; i < count; ++i) addinstance(*dst, src.instances[i]);
+}
+
+void freetree(Pnode& cell, bool keeproot) {
+    if (!cell) return;
+    if (keeproot) {
+        cell->children.clear();
+        cell->instances.clear();
+    } else {
+        cell.reset();
+    }
+}
+
+namespace {
+
+// The distinct texts of feature k in first-seen order, with how often each
+// occurs; counters[p] belongs to texts[p - 1], counters[0] stays 0.
+struct Tdistinct {
+    std::vector<std::string> texts;
+    std::vector<std::int32_t> counters{0};
+};
+
+Tdistinct collectdistinct(const Tnode& node, int k) {
+    Tdistinct d;
+    std::unordered_map<std::string, std::size_t> positions;  // by case-folded text
+    for (const Telement& e : node.instances) {
+        const std::string& text = e.features[static_cast<std::size_t>(k)].text;
+        if (text == kMissing) continue;
+        auto [it, isnew] = positions.try_emplace(uppercase(text), d.texts.size() + 1);
+        if (isnew) {
+            d.texts.push_back(text);
+            d.counters.push_back(0);
+        }
+        ++d.counters[it->second];
+    }
+    return d;
+}
+
+// The most frequent text; a feature whose every value is missing has the
+// missing text as its centre.
+std::string mostfrequent(const Tnode& node, int k) {
+    const Tdistinct d = collectdistinct(node, k);
+    if (d.texts.empty()) return kMissing;
+    return d.texts[static_cast<std::size_t>(maxindex(d.counters)) - 1];
+}
+
+double numericvalue(const Tfeature& f) { return f.kind == Integer ? f.intvalue : f.realvalue; }
+
+}  // namespace
+
+std::vector<std::string> distinctvalues(const Tnode& node, int k) { return collectdistinct(node, k).texts; }
+
+void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
+                  bool realint) {
+    res.features.resize(static_cast<std::size_t>(n) + 3);
+    res.marked = false;
+    const int count = countinstances(node);
+    if (count == 0) {
+        res.marked = true;
+        return;
+    }
+    for (int k = 1; k <= n; ++k) {
+        const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
+        Tfeature& entry = res.features[static_cast<std::size_t>(k)];
+        entry.kind = kind;
+        if (kind == String) {
+            entry.text = mostfrequent(node, k);
+        } else if (kind == Real || kind == Integer) {
+            double sum = 0.0;
+            for (const Telement& e : node.instances) {
+                const Tfeature& f = e.features[static_cast<std::size_t>(k)];
+                sum += kind == Integer ? f.intvalue : f.realvalue;
+            }
+            const double mean = sum / count;
+            if (kind == Real || realint) {
+                entry.kind = Real;
+                entry.realvalue = mean;
+            } else {
+                entry.intvalue = static_cast<std::int32_t>(std::nearbyint(mean));
+            }
+        }
+    }
+}
+
+void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res) {
+    Telement mean;
+    meaninstance(node, n, featuredefs, mean, true);
+    res.features.resize(static_cast<std::size_t>(n) + 3);
+    const int count = countinstances(node);
+    if (count == 0) return;
+    const Telement& first = node.instances.front();
+    for (int k = 1; k <= n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k);
+        const Tfeaturekind firstkind = first.features[at].kind;
+        if (firstkind != Real && firstkind != Integer) continue;
+        double sum = 0.0;
+        for (const Telement& e : node.instances) {
+            const Tfeature& f = e.features[at];
+            if (f.kind != Real && f.kind != Integer) continue;
+            const double deviation = numericvalue(f) - mean.features[at].realvalue;
+            sum += deviation * deviation;
+        }
+        Tfeature& entry = res.features[at];
+        entry.kind = Real;
+        // One instance has no spread; the sample formula would divide by zero.
+        entry.realvalue = count > 1 ? std::sqrt(sum / (count - 1)) : 0.0;
+    }
+}
+
+double distance(const Telement& a, const Telement& b, int n) {
+    if (a.marked || b.marked) return 1000.0;
+    double sum = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const Tfeature& fa = a.features[static_cast<std::size_t>(k)];
+        const Tfeature& fb = b.features[static_cast<std::size_t>(k)];
+        switch (fa.kind) {
+            case String:
+                if (fa.text != fb.text) sum += 1.0;
+                break;
+            case Real: {
+                const double d = fa.realvalue - fb.realvalue;
+                sum += d * d;
+                break;
+            }
+            case Integer: {
+                const double d = static_cast<double>(fa.intvalue) - static_cast<double>(fb.intvalue);
+                sum += d * d;
+                break;
+            }
+            case ClassDef:
+                break;
+        }
+    }
+    return sum;
+}
+
+void randomsplit(const Tnode& node, Tnode& a, Tnode& b, int percent, TRandom& random) {
+    a.instances.clear();
+    b.instances.clear();
+    const int count = countinstances(node);
+    const std::int64_t wanted = static_cast<std::int64_t>(count) * percent / 100;
+    const std::int64_t intoa = wanted < 0 ? 0 : (wanted > count ? count : wanted);
+    std::vector<bool> flags(static_cast<std::size_t>(count) + 1, false);
+    for (std::int64_t i = 1; i <= intoa; ++i) flags[static_cast<std::size_t>(i)] = true;
+    for (std::int64_t round = 0; round < 50 * static_cast<std::int64_t>(count); ++round) {
+        const auto i = static_cast<std::size_t>(random.draw(count)) + 1;
+        const auto j = static_cast<std::size_t>(random.draw(count)) + 1;
+        const bool swap = flags[i];
+        flags[i] = flags[j];
+        flags[j] = swap;
+    }
+    for (int i = 1; i <= count; ++i)
+        addinstance(flags[static_cast<std::size_t>(i)] ? a : b, node.instances[static_cast<std::size_t>(i) - 1]);
+}
+
+}  // namespace varno

@@ -1,0 +1,149 @@
+#include "core/tree/basetree.h"
+
+#include <cstddef>
+#include <unordered_set>
+
+#include "core/tree/featurekeys.h"
+#include "core/tree/percent.h"
+#include "core/tree/pruning.h"
+#include "core/tree/thresholdsearch.h"
+#include "core/tree/treeview.h"
+#include "platform/numbertext.h"
+
+namespace varno {
+
+void TBasetree::initrun() {
+    onmain([this] {
+        view().setprogressvisible(true);
+        view().setprogress(0);
+    });
+    clearcurve(trainacc);
+    clearcurve(testacc);
+}
+
+void TBasetree::clearcurve(Tcurve& curve) { curve.clear(); }
+
+void TBasetree::collectvalues(const Tnode& set) {
+    const int n = data.featurecount;
+    valuelists.assign(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, {});
+    std::vector<std::unordered_set<std::string>> seen(valuelists.size());
+    for (int k = 1; k <= n; ++k) {
+        const auto feature = static_cast<std::size_t>(k);
+        if (feature >= data.featuredefs.size()) break;
+        const Tfeaturekind kind = data.featuredefs[feature].kind;
+        if (kind != Real && kind != Integer) continue;
+        for (const Telement& instance : set.instances) {
+            if (feature >= instance.features.size()) continue;
+            const Tfeature& value = instance.features[feature];
+            std::string text;
+            if (value.kind == Real) {
+                text = formatgeneral(value.realvalue, 15);
+            } else if (value.kind == Integer) {
+                text = formatint(value.intvalue);
+            } else {
+                continue;
+            }
+            if (seen[feature].insert(text).second) valuelists[feature].push_back(std::move(text));
+        }
+    }
+}
+
+double TBasetree::bestcuts(const Tnode& set, int k, int m) {
+    collectvalues(set);
+    if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size()) return 100.0;
+    const Tfeaturekeys keys = featurekeys(set, k, data);
+    const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
+    const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
+                            partitionmerit, m);
+    Tcutchoice choice = search.best(m, cutway);
+    if (choice.found()) cuts = std::move(choice.cuts);
+    return choice.merit;
+}
+
+long double TBasetree::projection(const Telement& instance, const Thyperplane& weights, int n) {
+    long double sum = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at >= weights.size()) break;
+        sum += static_cast<long double>(inputvalue(instance, i)) * static_cast<long double>(weights[at]);
+    }
+    return sum;
+}
+
+double TBasetree::bestthreshold(const Tnode& set, int k, const Thyperplane& weights) {
+    std::vector<long double> keys;
+    keys.reserve(set.instances.size());
+    for (const Telement& e : set.instances)
+        keys.push_back(k > 0 ? static_cast<long double>(featurevalue(e, k)) : projection(e, weights, data.inputcount));
+    const Tthresholdchoice choice = varno::bestthreshold(keys, classesof(set), classweights,
+                                                         static_cast<int>(data.classes.size()), partitionmerit);
+    if (choice.threshold) threshold = *choice.threshold;
+    return choice.merit;
+}
+
+void TBasetree::setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount) {
+    trainacc.set(n, percentof(traincorrect, traincount));
+    testacc.set(n, percentof(testcorrect, testcount));
+}
+
+namespace {
+
+// The count of set's instances classified correctly, leaving their marks.
+int countkeepingmarks(const TBasetree& run, const Tnode& root, Tnode& set, bool multivariate) {
+    std::vector<bool> marks;
+    marks.reserve(set.instances.size());
+    for (const Telement& e : set.instances) marks.push_back(e.marked);
+    const int correct = run.countcorrect(root, set, multivariate);
+    for (std::size_t i = 0; i < marks.size(); ++i) set.instances[i].marked = marks[i];
+    return correct;
+}
+
+int countof(const Pnode& set) { return set ? static_cast<int>(set->instances.size()) : 0; }
+
+}  // namespace
+
+void TBasetree::recordcurvepoint(int n, const Tnode& root, bool multivariate) {
+    const int traincorrect = traincopy ? countkeepingmarks(*this, root, *traincopy, multivariate) : 0;
+    const int testcorrect = testcopy ? countkeepingmarks(*this, root, *testcopy, multivariate) : 0;
+    setcurvepoint(n, traincorrect, countof(traincopy), testcorrect, countof(testcopy));
+}
+
+void TBasetree::postprune(Tnode& node, bool multivariate) {
+    if (!trainset || !pruneset) return;
+    varno::postprune(node, prunecount(*trainset, *pruneset, data, forest, multivariate));
+}
+
+void TBasetree::showprogress() { showprogress(placedcount, datasize); }
+
+void TBasetree::showprogress(int done, int total) {
+    const int percent = progresspercent(done, total);
+    onmain([this, percent] { view().setprogress(percent); });
+}
+
+void TBasetree::hideprogress() {
+    onmain([this] { view().setprogressvisible(false); });
+}
+
+void TBasetree::redrawcurves() {
+    onmain([this] { view().showcurves(trainacc, testacc); });
+}
+
+void TBasetree::showmsecurve() {
+    onmain([this] { view().showmsecurve(msecurve); });
+}
+
+void TBasetree::showtree() {
+    onmain([this] {
+        Treeview& tree = view().treeview();
+        tree.clear();
+        if (trainset) filltreeview(*trainset, kNoitem, tree);
+    });
+}
+
+void TBasetree::freesets() {
+    TRuntype::freesets();
+    msecurve.clear();
+    valuelists.clear();
+}
+
+}  // namespace varno

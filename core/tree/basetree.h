@@ -1,0 +1,124 @@
+#pragma once
+// What every tree learner's run shares: the two accuracy curves of its page,
+// the results of the latest split search, the network under training or
+// evaluation, and the distinct value texts of the set searched last. A
+// learner derives from this, fills its page's links and writes Execute: it
+// grows its tree on trainset, records a curve point per node count, reports
+// progress, and polls Terminated() before each node.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/tree/branchtests.h"
+#include "core/tree/classify.h"
+#include "core/tree/continuoussplit.h"
+#include "core/tree/curve.h"
+#include "core/tree/cutsearch.h"
+#include "core/data/nodes.h"
+#include "core/run/runtype.h"
+
+namespace varno {
+
+class TBasetree : public TRuntype {
+public:
+    using TRuntype::TRuntype;
+
+    Tcurve trainacc;                     // percent of traincopy classified correctly, by node count
+    Tcurve testacc;                      // the same on testcopy
+    double threshold = 0.0;              // of the latest threshold search or branch training
+    std::vector<double> cuts;            // bounds of the best multi-cut split: lowest, the cuts, highest
+    Tcutway cutway = Tcutway::fastest;   // of the multi-cut search; both ways give one result
+    bool forest = false;                 // the root's children are separate trees that vote
+    TNetwork network;                    // the network under training or evaluation
+    std::int32_t hiddenlayers = 0;       // of network: 0 or 1
+    std::vector<double> msecurve;        // mean square error per epoch of the latest training
+    // valuelists[k], k from 1: the distinct value texts of numeric feature k
+    // in the set searched last, in first-seen order; empty for other features.
+    std::vector<std::vector<std::string>> valuelists;
+
+    // Start of an interactive tree run: the page's progress bar is shown at
+    // 0, then both curves are cleared.
+    void initrun();
+    // kPoints zeros.
+    static void clearcurve(Tcurve& curve);
+
+    // Rebuilds valuelists from the set's instances: per Real or Integer
+    // feature of data, the texts of its values as a value list shows them
+    // (15 significant digits, or the integer), each text once.
+    void collectvalues(const Tnode& set);
+
+    // The merit of the best choice of m cut values of numeric feature k over
+    // the set's instances (after collectvalues(set)); its bounds are left in
+    // cuts. 100.0, with cuts as they were, when the values offer no cut.
+    double bestcuts(const Tnode& set, int k, int m);
+    // Gives the node m + 1 children at the bounds in cuts, which must be
+    // those of a search of feature k with m cuts (a caller trying several
+    // keeps its best cuts and puts them back first), and moves the node's
+    // instances into them; false, changing nothing, when cuts does not hold
+    // m + 2 bounds.
+    bool splitcontinuous(Tnode& node, int k, int m) { return varno::splitcontinuous(node, k, m, cuts, data); }
+
+    // The projection of the instance's inputs 1..n on the weights (used from
+    // 1; an entry past their end weighs 0), summed in extended precision.
+    static long double projection(const Telement& instance, const Thyperplane& weights, int n);
+    // The merit of the best two-part split of the set along one key per
+    // instance: the value of feature k when k > 0, else the projection on the
+    // weights over the dataset's input count. The smallest key of the right
+    // part of the best split is left in threshold, which stays as it was when
+    // no boundary exists: the merit is then 0.0 for fewer than two instances
+    // and 100.0 when every key is equal.
+    double bestthreshold(const Tnode& set, int k, const Thyperplane& weights);
+    // bestthreshold along feature k (k > 0).
+    double bestfeaturethreshold(const Tnode& set, int k) { return bestthreshold(set, k, {}); }
+
+    // Curve point n: the percent of each copy classified correctly, 0 % for
+    // an empty copy. A later point at the same n replaces it.
+    void setcurvepoint(int n, int traincorrect, int traincount, int testcorrect, int testcount);
+    // Curve point n of the tree of root (with forest, its voting forest),
+    // counted on traincopy and testcopy. The copies' marked flags stay as
+    // they were, as if fresh copies had been counted.
+    void recordcurvepoint(int n, const Tnode& root, bool multivariate);
+
+    // Classification and counting with the run's dataset and forest flag.
+    bool classify(const Tnode& node, const Telement& instance, bool multivariate,
+                  Tpathlisting* path = nullptr) const {
+        return varno::classify(node, instance, data, multivariate, path);
+    }
+    int countcorrect(const Tnode& root, Tnode& set, bool multivariate) const {
+        return varno::countcorrect(root, set, data, forest, multivariate);
+    }
+    // Reduced-error post-pruning of node's subtree, scoring the whole tree of
+    // trainset on pruneset; without a prune set nothing is pruned.
+    void postprune(Tnode& node, bool multivariate);
+
+    // Through the main thread: the progress bar at placedcount of datasize,
+    // kept within 0..100.
+    void showprogress();
+    // Through the main thread: the progress bar at done of total (the
+    // generations of a genetic search), kept within 0..100.
+    void showprogress(int done, int total);
+    void hideprogress();
+    // Through the main thread: the page redraws the curves.
+    void redrawcurves();
+    // Through the main thread: the page shows msecurve.
+    void showmsecurve();
+    // Through the main thread: the page's tree view is emptied and shows the
+    // tree grown from trainset.
+    void showtree();
+
+    // The branch engines on the run's working fields: network and
+    // hiddenlayers for a network branch, threshold and the dataset's input
+    // count for a discriminant branch. Callers set those fields just before.
+    void copynetwork(TNetwork& dst, const TNetwork& src) const { varno::copynetwork(dst, src, hiddenlayers); }
+    bool setinputs(const Telement& instance) { return varno::setinputs(network, hiddenlayers, instance); }
+    bool forward() { return varno::forward(network, hiddenlayers); }
+    std::optional<bool> ldatest(const Telement& instance, const Tnode& child, const TMatrix& W) const {
+        return varno::ldatest(instance, child, W, threshold, data.inputcount);
+    }
+
+    // The inherited release, then the error curve and the value lists.
+    void freesets() override;
+};
+
+}  // namespace varno

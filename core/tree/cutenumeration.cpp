@@ -1,0 +1,78 @@
+// The multi-cut search that scores every tuple, each from the class counts of
+// its parts' ranges of sorted values rather than a pass over the instances.
+#include <algorithm>
+#include <vector>
+
+#include "core/tree/cutsearch.h"
+#include "core/tree/impurity.h"
+
+namespace varno {
+
+Tcutchoice Tcutsearch::enumerated(int m) const {
+    if (m < 1 || candidates_.empty()) return {};
+    const auto cuts = static_cast<std::size_t>(m);
+    const double first = candidates_.front().value;
+    std::vector<std::size_t> tuple(cuts + 1);   // list entries of positions 1..m
+    std::vector<double> weight(cuts + 2);       // parts 1..m+1
+    std::vector<double> spread(cuts + 2);
+    std::vector<double> row(static_cast<std::size_t>(histogram_.classes()));
+    double best = 100.0;
+    std::vector<std::size_t> winner;
+
+    const auto setpart = [&](std::size_t part) {
+        weight[part] = partweight(row, weights_);
+        spread[part] = weight[part] == 0.0 ? 0.0 : partspread(row, weights_, weight[part], criterion_);
+    };
+    // The first part depends on the first cut alone.
+    std::vector<double> firstweight, firstspread;
+    for (const Tcandidate& b1 : candidates_) {
+        histogram_.range(lowest_, b1.reach, row);
+        setpart(1);
+        firstweight.push_back(weight[1]);
+        firstspread.push_back(spread[1]);
+    }
+    // The first part ends below b1 + 0.0001. The second runs from above b1 to
+    // below b2 + 0.0001, less what the first took: with b1 below the lowest
+    // bound, the first part's range lies inside it.
+    const auto score = [&] {
+        const Tcandidate& b1 = candidates_[tuple[1]];
+        const std::size_t end2 = cuts >= 2 ? candidates_[tuple[2]].reach : highest_;
+        weight[1] = firstweight[tuple[1]];
+        spread[1] = firstspread[tuple[1]];
+        histogram_.range(b1.atmost, end2, std::max(lowest_, b1.atmost), std::min(b1.reach, end2), row);
+        setpart(2);
+        double total = 0.0;
+        for (std::size_t p = 1; p <= cuts + 1; ++p) total += weight[p];
+        double merit = 0.0;
+        if (total > 0.0)
+            for (std::size_t p = 1; p <= cuts + 1; ++p)
+                if (weight[p] != 0.0) merit += partterm(weight[p] / total, spread[p], criterion_);
+        if (merit < best) {
+            best = merit;
+            winner.assign(tuple.begin() + 1, tuple.end());
+        }
+    };
+    // Position j from m down to 1, each over the list in order, so the tuples
+    // come in odometer order. Fixing position j >= 2 fixes part j + 1: above
+    // b(j) and at or above b(j) + 0.0001, below b(j+1) + 0.0001.
+    const auto visit = [&](const auto& self, std::size_t j) -> void {
+        for (std::size_t entry = 0; entry < candidates_.size(); ++entry) {
+            const Tcandidate& b = candidates_[entry];
+            if (j >= 2 && b.value < first) continue;
+            if (j < cuts && candidates_[tuple[j + 1]].value < b.value) continue;
+            tuple[j] = entry;
+            if (j == 1) {
+                score();
+                continue;
+            }
+            const std::size_t end = j == cuts ? highest_ : candidates_[tuple[j + 1]].reach;
+            histogram_.range(std::max(b.atmost, b.reach), end, row);
+            setpart(j + 1);
+            self(self, j - 1);
+        }
+    };
+    visit(visit, cuts);
+    return choice(best, winner);
+}
+
+}  // namespace varno

@@ -1,0 +1,493 @@
+// The multi-cut search as a dynamic programme. With every value within the
+// bounds, the parts of a tuple are the ranges of sorted distinct keys between
+// consecutive bounds, each bound being the number of keys below its value +
+// 0.0001 (the lowest bound: the keys at or below it). So the merit depends on
+// the tuple only through its m bounds, and many tuples share one partition.
+//
+// Merits summed in floating point depend on the order of the sums, so the
+// programme works in two steps. First, approximate costs per part give, for
+// every bound and number of parts, the cheapest way there (or a bound below
+// it); followed back from the end, they give the bounds and steps that can
+// lie on a partition within a small tolerance of the optimum. Then, over
+// those steps only, every value the running sums can take is carried exactly
+// as the merit sums them, the lowest merit is found, and the winning tuple
+// is rebuilt from the last position down, taking at each the first list entry
+// that still leads to that merit, which is the first tuple of that merit in
+// odometer order.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/tree/cutsearch.h"
+#include "core/tree/impurity.h"
+
+namespace varno {
+namespace {
+
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+// A part's share of the merit computed in the cheapest stable form: from the
+// weighted class counts x of the part, with W its weight and T the total,
+// (W log2 W - sum x log2 x) / T, (W - sum x^2 / W) / T or
+// sum sqrt(x (W - x)) / T.
+class Tapproxcost {
+public:
+    Tapproxcost(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
+                std::size_t highest)
+        : histogram_(histogram), criterion_(criterion), classes_(static_cast<std::size_t>(histogram.classes())) {
+        std::int64_t all = 0;
+        for (std::size_t c = 0; c < classes_; ++c) {
+            const double w = classweight(weights, static_cast<int>(c) + 1);
+            weights_.push_back(w);
+            unit_ = unit_ && w == 1.0;
+            const std::int32_t n = histogram.total(static_cast<int>(c) + 1);
+            all += n;
+            offsets_.push_back(xlogx_.size());
+            xlogx_.push_back(0.0);
+            for (std::int32_t i = 1; i <= n; ++i) {
+                const double x = w * static_cast<double>(i);
+                xlogx_.push_back(x * std::log2(x));
+            }
+            total_ += w * static_cast<double>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
+        }
+        if (total_ > 0.0) share_ = 1.0 / total_;
+        if (unit_) {
+            nlogn_.assign(static_cast<std::size_t>(all) + 1, 0.0);
+            for (std::int64_t i = 1; i <= all; ++i)
+                nlogn_[static_cast<std::size_t>(i)] = static_cast<double>(i) * std::log2(static_cast<double>(i));
+        }
+    }
+
+    double total() const { return total_; }
+
+    double operator()(std::size_t lo, std::size_t hi) const {
+        if (hi <= lo) return 0.0;
+        return between(histogram_.counts(lo), histogram_.counts(hi));
+    }
+
+    // The parts from each of n rows of class counts (side by side from
+    // bottoms) up to top, into out.
+    void fromeach(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        if (criterion_ == InformationGain && unit_) {
+            // The commonest cases with the class count fixed, so that the
+            // sums over classes unroll.
+            if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
+            if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
+            return unitinformation<0>(bottoms, n, top, out);
+        }
+        for (std::size_t i = 0; i < n; ++i) out[i] = between(bottoms + i * classes_, top);
+    }
+
+    // The part whose class counts are top less bottom.
+    double between(const std::int32_t* bottom, const std::int32_t* top) const {
+        double weight = 0.0;
+        double sum = 0.0;
+        switch (criterion_) {
+            case InformationGain:
+                if (unit_) {
+                    unitinformation<0>(bottom, 1, top, &sum);
+                    return sum;
+                }
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const std::int32_t n = top[c] - bottom[c];
+                    weight += weights_[c] * static_cast<double>(n);
+                    sum += xlogx_[offsets_[c] + static_cast<std::size_t>(n)];
+                }
+                if (weight == 0.0) return 0.0;
+                return (weight * std::log2(weight) - sum) * share_;
+            case GiniIndex:
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                    weight += x;
+                    sum += x * x;
+                }
+                if (weight == 0.0) return 0.0;
+                return (weight - sum / weight) * share_;
+            case SquareRoot:
+                for (std::size_t c = 0; c < classes_; ++c) weight += weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                    sum += std::sqrt(x * (weight - x));
+                }
+                return sum * share_;
+            default: return 0.0;
+        }
+    }
+
+private:
+    // fromeach by Information Gain with every class weight 1, for `fixed`
+    // classes (0: any number).
+    template <std::size_t fixed>
+    void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        const std::size_t classes = fixed == 0 ? classes_ : fixed;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t* bottom = bottoms + i * classes;
+            std::int32_t count = 0;
+            double sum = 0.0;
+            for (std::size_t c = 0; c < classes; ++c) {
+                const std::int32_t k = top[c] - bottom[c];
+                count += k;
+                sum += xlogx_[offsets_[c] + static_cast<std::size_t>(k)];
+            }
+            out[i] = (nlogn_[static_cast<std::size_t>(count)] - sum) * share_;
+        }
+    }
+
+    const Tkeyhistogram& histogram_;
+    int criterion_;
+    std::size_t classes_;
+    bool unit_ = true;
+    double total_ = 0.0;
+    double share_ = 0.0;   // 1 / total_: a multiplication is much cheaper than a division
+    std::vector<double> weights_;
+    std::vector<std::size_t> offsets_;   // of each class's x log2 x over its counts in xlogx_
+    std::vector<double> xlogx_;
+    std::vector<double> nlogn_;
+};
+
+// A part exactly as the merit sees it.
+struct Tpart {
+    double weight;
+    double spread;
+};
+
+// The running sums of the merit after some parts: the total weight so far
+// and the sum of the parts' terms, the latter with the total of the whole
+// partition that the sums are meant to reach.
+using Tsums = std::pair<double, double>;
+
+// Ends of the forward pass taken at a time.
+constexpr std::size_t kBlock = 64;
+
+// The lowest a[i] + b[i], i < n; infinite for n = 0. Four running minima
+// let the sums of a block go side by side.
+double lowestsum(const double* a, const double* b, std::size_t n) {
+    double m0 = kInfinite, m1 = kInfinite, m2 = kInfinite, m3 = kInfinite;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 = std::min(m0, a[i] + b[i]);
+        m1 = std::min(m1, a[i + 1] + b[i + 1]);
+        m2 = std::min(m2, a[i + 2] + b[i + 2]);
+        m3 = std::min(m3, a[i + 3] + b[i + 3]);
+    }
+    for (; i < n; ++i) m0 = std::min(m0, a[i] + b[i]);
+    return std::min(std::min(m0, m1), std::min(m2, m3));
+}
+
+void addunique(std::vector<double>& set, double v) {
+    if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+}
+void addunique(std::vector<Tsums>& set, const Tsums& v) {
+    if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+}
+
+}  // namespace
+
+struct Tcutsearch::Tpasses {
+    Tpasses(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
+            std::size_t highest)
+        : cost(histogram, weights, criterion, lowest, highest) {}
+
+    int layers = 0;
+    Tapproxcost cost;
+    std::vector<std::size_t> bounds;               // the distinct reaches of the values, ascending
+    std::size_t firstbound = 0;                    // the bound of the list's first entry
+    std::vector<std::size_t> boundof;              // per candidate
+    std::vector<std::vector<std::size_t>> groups;  // per bound, its candidates in list order
+    std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
+    // Bounds between two ranges of one class, where no best partition needs
+    // a cut (see passes); their prefix costs are lower bounds.
+    std::vector<unsigned char> inrun;
+
+    double before(std::size_t k, int j) const {
+        return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
+    }
+};
+
+const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
+    if (passes_ && passes_->layers >= m) return *passes_;
+    auto p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
+    const int layers = std::max(m, maxcuts_);
+    p->layers = layers;
+    for (const Tcandidate& c : candidates_) p->bounds.push_back(c.reach);
+    std::sort(p->bounds.begin(), p->bounds.end());
+    p->bounds.erase(std::unique(p->bounds.begin(), p->bounds.end()), p->bounds.end());
+    const std::size_t count = p->bounds.size();
+    p->groups.resize(count);
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        const auto k = static_cast<std::size_t>(std::lower_bound(p->bounds.begin(), p->bounds.end(), candidates_[i].reach) -
+                                                p->bounds.begin());
+        p->boundof.push_back(k);
+        p->groups[k].push_back(i);
+    }
+    const std::size_t first = p->boundof.front();
+    p->firstbound = first;
+    const auto width = static_cast<std::size_t>(layers + 1);
+    const auto cost = [&](std::size_t lo, std::size_t hi) { return p->cost(lo, hi); };
+
+    // A bound is in a run when the ranges of keys on both sides of it hold
+    // instances of one class only, the same. Moving a cut along a run moves
+    // instances of that class alone from one part to the next, and a part's
+    // cost is concave in such a move (for each criterion), so the merit is
+    // lowest at an end of the run: some best partition, of the whole and of
+    // every prefix, cuts only at bounds outside runs. The first entry's
+    // bound, which the later cuts may not go below, is kept as an end.
+    p->inrun.assign(count, 0);
+    const std::size_t classes = static_cast<std::size_t>(histogram_.classes());
+    const auto onlyclass = [&](std::size_t lo, std::size_t hi) {
+        const std::int32_t* top = histogram_.counts(hi);
+        const std::int32_t* bottom = histogram_.counts(lo);
+        std::size_t only = classes;
+        for (std::size_t c = 0; c < classes; ++c)
+            if (top[c] != bottom[c]) {
+                if (only != classes) return classes + 1;
+                only = c;
+            }
+        return only;
+    };
+    for (std::size_t k = 1; k + 1 < count; ++k) {
+        const std::size_t below = onlyclass(p->bounds[k - 1], p->bounds[k]);
+        p->inrun[k] = k != first && below < classes && below == onlyclass(p->bounds[k], p->bounds[k + 1]);
+    }
+    std::vector<std::size_t> ends;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!p->inrun[k]) ends.push_back(k);
+
+    // Forward: the cheapest j parts ending at each bound outside runs, with
+    // every cut outside runs. From the second cut on, bounds below the first
+    // entry's are not used.
+    std::vector<std::int32_t> endcounts;   // the class counts below each end, side by side
+    for (const std::size_t k : ends) {
+        const std::int32_t* counts = histogram_.counts(p->bounds[k]);
+        endcounts.insert(endcounts.end(), counts, counts + classes);
+    }
+    // ways[(j - 1) * ends + e]: the cheapest j parts or fewer ending at end
+    // e, layer by layer so that a block of ends is read in one sweep.
+    const std::size_t endcount = ends.size();
+    std::vector<double> ways(static_cast<std::size_t>(layers) * endcount, kInfinite);
+    std::vector<double> piece(kBlock);
+    const auto firstend = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), first) - ends.begin());
+    std::vector<double> best(width);
+    for (std::size_t e = 0; e < endcount; ++e) {
+        const std::size_t k = ends[e];
+        const std::int32_t* top = &endcounts[e * classes];
+        ways[e] = cost(lowest_, p->bounds[k]);
+        if (layers < 2 || k < first) continue;
+        // The last part costs more the further back it reaches, and no cost
+        // is below 0: once the last part alone costs more than the best way
+        // of every layer so far, reaching further back cannot help. Ends are
+        // taken a block at a time, back from e; a block's farthest end has
+        // its costliest last part.
+        std::fill(best.begin(), best.end(), kInfinite);
+        for (std::size_t stop = e; stop > 0;) {
+            const std::size_t start = stop > kBlock ? stop - kBlock : 0;
+            const std::size_t n = stop - start;
+            p->cost.fromeach(&endcounts[start * classes], n, top, piece.data());
+            // Only a first cut may lie below the first entry's end, so only
+            // the ways of two parts reach back past it.
+            const std::size_t from = std::max(start, firstend);
+            double worst = 0.0;
+            for (int j = 2; j <= layers; ++j) {
+                const std::size_t low = j == 2 ? start : std::min(from, stop);
+                const double* prior = &ways[static_cast<std::size_t>(j - 2) * endcount + low];
+                double& way = best[static_cast<std::size_t>(j)];
+                way = std::min(way, lowestsum(prior, piece.data() + (low - start), stop - low));
+                if (j == 2 || start > firstend) worst = std::max(worst, way);
+            }
+            if (piece[0] > worst + 1e-12 * std::max(1.0, worst)) break;
+            stop = start;
+        }
+        for (int j = 2; j <= layers; ++j) {
+            const auto at = static_cast<std::size_t>(j - 1) * endcount + e;
+            ways[at] = std::min(best[static_cast<std::size_t>(j)], ways[at - endcount]);
+        }
+    }
+    p->prefixcost.assign(count * width, kInfinite);
+    for (std::size_t e = 0; e < endcount; ++e)
+        for (int j = 1; j <= layers; ++j)
+            p->prefixcost[ends[e] * width + static_cast<std::size_t>(j)] = ways[static_cast<std::size_t>(j - 1) * endcount + e];
+    // A bound in a run: a prefix costs no less than a shorter one, so the
+    // ways to the end below it bound its own from below.
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        double* into = &p->prefixcost[k * width];
+        if (!p->inrun[k]) {
+            end = k;
+            continue;
+        }
+        into[1] = cost(lowest_, p->bounds[k]);
+        if (k > first)
+            for (int j = 2; j <= layers; ++j) into[j] = p->prefixcost[end * width + static_cast<std::size_t>(j)];
+    }
+    passes_ = std::move(p);
+    return *passes_;
+}
+
+Tcutchoice Tcutsearch::programmed(int m) const {
+    if (m < 1 || candidates_.empty()) return {};
+    if (!programmable_) return enumerated(m);
+    const Tpasses& p = passes(m);
+    const auto cuts = static_cast<std::size_t>(m);
+    // Nothing counted, or no criterion: every tuple scores 0.0 and the first wins.
+    if (!(p.cost.total() > 0.0) || criterion_ < InformationGain || criterion_ > SquareRoot)
+        return choice(0.0, std::vector<std::size_t>(cuts, 0));
+
+    // Backward from the end, the bounds of each layer (cut position) that can
+    // lie on a partition within the tolerance of the optimum, with the
+    // cheapest way on from each; layer 0 is the lowest bound, layer m + 1
+    // the end. Only the bounds a later layer keeps are followed back, which
+    // are few unless many partitions tie.
+    const std::size_t count = p.bounds.size();
+    const std::size_t lowestfirst = cuts == 1 ? 0 : p.firstbound;
+    std::vector<double> endcost(count, kInfinite);
+    double optimum = kInfinite;
+    for (std::size_t k = lowestfirst; k < count; ++k) {
+        endcost[k] = p.cost(p.bounds[k], highest_);
+        if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + endcost[k]);
+    }
+    const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
+    std::vector<std::vector<std::size_t>> nodes(cuts + 2);
+    std::vector<std::vector<double>> onward(cuts + 2);
+    for (std::size_t k = lowestfirst; k < count; ++k)
+        if (p.before(k, m) + endcost[k] <= ceiling) {
+            nodes[cuts].push_back(k);
+            onward[cuts].push_back(endcost[k]);
+        }
+    std::vector<double> cheapest(count);
+    for (std::size_t j = cuts - 1; j >= 1; --j) {
+        std::fill(cheapest.begin(), cheapest.end(), kInfinite);
+        const std::size_t from = j == 1 ? 0 : p.firstbound;
+        for (std::size_t to = 0; to < nodes[j + 1].size(); ++to) {
+            const std::size_t b = nodes[j + 1][to];
+            for (std::size_t a = from; a <= b; ++a) {
+                const double on = p.cost(p.bounds[a], p.bounds[b]) + onward[j + 1][to];
+                if (p.before(a, static_cast<int>(j)) + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
+            }
+        }
+        for (std::size_t a = 0; a < count; ++a)
+            if (cheapest[a] < kInfinite) {
+                nodes[j].push_back(a);
+                onward[j].push_back(cheapest[a]);
+            }
+    }
+    nodes[0].push_back(0);
+    nodes[cuts + 1].push_back(0);
+    const auto low = [&](std::size_t j, std::size_t node) { return j == 0 ? lowest_ : p.bounds[nodes[j][node]]; };
+    const auto high = [&](std::size_t j, std::size_t node) {
+        return j == cuts + 1 ? highest_ : p.bounds[nodes[j][node]];
+    };
+
+    std::vector<double> row(static_cast<std::size_t>(histogram_.classes()));
+    const auto exact = [&](std::size_t lo, std::size_t hi) {
+        histogram_.range(lo, hi, row);
+        const double weight = partweight(row, weights_);
+        return Tpart{weight, weight == 0.0 ? 0.0 : partspread(row, weights_, weight, criterion_)};
+    };
+    // Calls f(from, part) for every step within the tolerance from layer j - 1
+    // into node `to` of layer j.
+    const auto steps = [&](std::size_t j, std::size_t to, const auto& f) {
+        const std::size_t end = high(j, to);
+        for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
+            const std::size_t start = low(j - 1, from);
+            if (start > end) break;
+            if (j >= 2 && j <= cuts) {
+                const std::size_t a = nodes[j - 1][from];
+                if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + onward[j][to] > ceiling) continue;
+            }
+            f(from, exact(start, end));
+        }
+    };
+    const auto advance = [&](const Tsums& s, const Tpart& part, double total) {
+        if (part.weight == 0.0) return s;
+        return Tsums{s.first + part.weight, s.second + partterm(part.weight / total, part.spread, criterion_)};
+    };
+
+    // Every total weight the partitions can reach. With whole-number class
+    // weights every sum of part weights is exact, so there is one.
+    std::vector<double> totals;
+    if (wholeweights(std::max(p.cost.total(), 0.0))) {
+        histogram_.range(lowest_, highest_, row);
+        totals.push_back(partweight(row, weights_));
+    } else {
+        std::vector<std::vector<std::vector<double>>> reach(cuts + 2);
+        reach[0] = {{0.0}};
+        for (std::size_t j = 1; j <= cuts + 1; ++j) {
+            reach[j].resize(nodes[j].size());
+            for (std::size_t to = 0; to < nodes[j].size(); ++to)
+                steps(j, to, [&](std::size_t from, const Tpart& part) {
+                    for (const double w : reach[j - 1][from]) addunique(reach[j][to], w + part.weight);
+                });
+        }
+        totals = reach[cuts + 1][0];
+    }
+
+    // Per total, the running sums each node can hold, and the lowest merit.
+    std::vector<std::vector<std::vector<std::vector<Tsums>>>> sums(totals.size());
+    double best = kInfinite;
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        auto& layer = sums[t];
+        layer.resize(cuts + 2);
+        layer[0] = {{Tsums{0.0, 0.0}}};
+        for (std::size_t j = 1; j <= cuts + 1; ++j) {
+            layer[j].resize(nodes[j].size());
+            for (std::size_t to = 0; to < nodes[j].size(); ++to)
+                steps(j, to, [&](std::size_t from, const Tpart& part) {
+                    for (const Tsums& s : layer[j - 1][from]) addunique(layer[j][to], advance(s, part, totals[t]));
+                });
+        }
+        for (const Tsums& s : layer[cuts + 1][0])
+            if (s.first == totals[t]) best = std::min(best, s.second);
+    }
+
+    // Rebuild the first tuple of the best merit, from the last position down.
+    struct Tlive {
+        std::size_t total;
+        Tsums sums;
+    };
+    std::vector<Tlive> live;
+    for (std::size_t t = 0; t < totals.size(); ++t)
+        if (std::find(sums[t][cuts + 1][0].begin(), sums[t][cuts + 1][0].end(), Tsums{totals[t], best}) !=
+            sums[t][cuts + 1][0].end())
+            live.push_back({t, Tsums{totals[t], best}});
+    std::size_t at = 0;   // the node of layer j + 1 the tuple goes through
+    std::vector<std::size_t> tuple(cuts + 1);
+    for (std::size_t j = cuts; j >= 1; --j) {
+        struct Toption {
+            std::size_t node;
+            Tlive live;
+        };
+        std::vector<Toption> options;
+        steps(j + 1, at, [&](std::size_t from, const Tpart& part) {
+            for (const Tlive& l : live)
+                for (const Tsums& s : sums[l.total][j][from])
+                    if (advance(s, part, totals[l.total]) == l.sums) options.push_back({from, {l.total, s}});
+        });
+        // From the second position on no value below the first entry's is
+        // taken: such a value can only share the first entry's bound, and the
+        // first entry, which comes before it and meets every constraint, wins.
+        std::size_t entry = candidates_.size();
+        for (const Toption& o : options)
+            for (const std::size_t e : p.groups[nodes[j][o.node]]) {
+                if (e >= entry) break;
+                if (j < cuts && candidates_[tuple[j + 1]].value < candidates_[e].value) continue;
+                entry = e;
+                break;
+            }
+        // Only a tolerance too tight for the data could leave no entry; the
+        // enumeration is then the sure way.
+        if (entry == candidates_.size()) return enumerated(m);
+        tuple[j] = entry;
+        live.clear();
+        for (const Toption& o : options)
+            if (nodes[j][o.node] == p.boundof[entry]) {
+                at = o.node;
+                live.push_back(o.live);
+            }
+    }
+    return choice(best, std::vector<std::size_t>(tuple.begin() + 1, tuple.end()));
+}
+
+}  // namespace varno

@@ -1,0 +1,99 @@
+#include "core/tree/cutsearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/tree/impurity.h"
+#include "platform/numbertext.h"
+
+namespace varno {
+
+std::vector<double> listvalues(const std::vector<std::string>& texts) {
+    std::vector<double> values;
+    values.reserve(texts.size());
+    for (const std::string& text : texts)
+        values.push_back(parsereal(text).value_or(std::numeric_limits<double>::quiet_NaN()));
+    return values;
+}
+
+Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classes, std::span<const double> values,
+                       std::span<const double> classweights, int classcount, int criterion, int maxcuts)
+    : histogram_(keys, classes, classcount),
+      weights_(classweights.begin(), classweights.end()),
+      criterion_(criterion),
+      maxcuts_(maxcuts),
+      lowest_(histogram_.atmost(kLowestbound)),
+      highest_(histogram_.below(kHighestbound + 0.0001)) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (std::isnan(v)) continue;
+        candidates_.push_back({static_cast<int>(i), v, histogram_.below(v + 0.0001), histogram_.atmost(v)});
+        if (v < kLowestbound || v > kHighestbound) programmable_ = false;
+    }
+}
+
+Tcutsearch::~Tcutsearch() = default;
+
+Tcutchoice Tcutsearch::choice(double merit, const std::vector<std::size_t>& tuple) const {
+    Tcutchoice result;
+    result.merit = merit;
+    result.cuts.push_back(kLowestbound);
+    for (const std::size_t t : tuple) {
+        result.cuts.push_back(candidates_[t].value);
+        result.positions.push_back(candidates_[t].position);
+    }
+    result.cuts.push_back(kHighestbound);
+    return result;
+}
+
+bool Tcutsearch::wholeweights(double total) const {
+    for (int c = 1; c <= histogram_.classes(); ++c) {
+        const double w = classweight(weights_, c);
+        if (!(w >= 0.0) || std::floor(w) != w) return false;
+    }
+    return total < 9007199254740992.0;   // 2 to the 53rd
+}
+
+double Tcutsearch::scoredcount(int m) const {
+    if (m < 1 || candidates_.empty()) return 0.0;
+    const auto all = static_cast<double>(candidates_.size());
+    if (m == 1) return all;
+    // From the second position on the values are not below the first entry's
+    // and never decrease; the first position takes any value up to the second's.
+    std::vector<double> sorted;
+    for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
+    std::sort(sorted.begin(), sorted.end());
+    const double first = candidates_.front().value;
+    const auto from = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), first) - sorted.begin());
+    std::vector<std::size_t> upto;   // entries of sorted at or below each value from `from` on
+    for (std::size_t i = from; i < sorted.size(); ++i)
+        upto.push_back(static_cast<std::size_t>(std::upper_bound(sorted.begin(), sorted.end(), sorted[i]) - sorted.begin()));
+    std::vector<double> ways;        // tuples ending at each value, so far
+    for (const std::size_t u : upto) ways.push_back(static_cast<double>(u));
+    for (int j = 3; j <= m; ++j) {
+        std::vector<double> sums(ways.size() + 1, 0.0);
+        for (std::size_t i = 0; i < ways.size(); ++i) sums[i + 1] = sums[i] + ways[i];
+        for (std::size_t i = 0; i < ways.size(); ++i) ways[i] = sums[upto[i] - from];
+    }
+    double total = 0.0;
+    for (const double w : ways) total += w;
+    return total;
+}
+
+Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
+    if (way == Tcutway::enumerated) return enumerated(m);
+    if (way == Tcutway::programmed) return programmed(m);
+    if (m <= 1 || !programmable_) return enumerated(m);
+    std::vector<std::size_t> reaches;
+    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
+    std::sort(reaches.begin(), reaches.end());
+    const auto boundaries = static_cast<double>(std::unique(reaches.begin(), reaches.end()) - reaches.begin());
+    // Scoring a tuple costs about as much as 20 steps of the programme's pass
+    // over pairs of bounds, which also has a fixed cost.
+    const double enumeration = 20.0 * scoredcount(m);
+    const double programme = boundaries * boundaries + 100000.0;
+    return enumeration <= programme ? enumerated(m) : programmed(m);
+}
+
+}  // namespace varno

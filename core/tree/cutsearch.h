@@ -1,0 +1,107 @@
+#pragma once
+// The multi-cut search on one continuous feature at one node: the choice of m
+// cut values, among the values of the feature's value list, whose partition
+// of the node's instances has the lowest merit.
+//
+// The value list holds the feature's distinct value texts in the order the
+// instances first show them, read as numbers. A choice is a tuple of m list
+// entries p1..pm whose values never decrease from p1 to pm and, from p2 on,
+// are not below the value of the list's first entry. The tuples are scored in
+// the order of an odometer over the list whose first position turns fastest
+// (pm changes slowest), and the first of equal merits wins.
+//
+// A tuple's bounds are b0 = -2147483647, its m values, b(m+1) = 2147483647.
+// An instance with value v is counted in the first part j with
+// b(j-1) < v < b(j) + 0.0001, and in no part when there is none, so a value
+// just above a cut still counts below it.
+//
+// Two ways give the same result to the last bit: scoring every tuple from
+// sorted class histograms, or an exact dynamic programme over the partitions
+// the cut values can make, which stays fast when the tuples are many.
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/tree/keyhistogram.h"
+
+namespace varno {
+
+inline constexpr double kLowestbound = -2147483647.0;
+inline constexpr double kHighestbound = 2147483647.0;
+
+struct Tcutchoice {
+    double merit = 100.0;         // 100.0 when the value list offers no cut
+    std::vector<double> cuts;     // m + 2 bounds: kLowestbound, the m cut values, kHighestbound
+    std::vector<int> positions;   // the value-list entries (from 0) of the m cut values
+
+    bool found() const { return !positions.empty(); }
+};
+
+// The way a search takes: the faster one for the feature, or one forced
+// where the two ways are compared.
+enum class Tcutway { fastest, enumerated, programmed };
+
+// The numbers that value texts hold; NaN for a text that holds none, which
+// offers no cut.
+std::vector<double> listvalues(const std::vector<std::string>& texts);
+
+// One search per feature and node, used by one thread: it keeps the
+// programme's passes between calls.
+class Tcutsearch {
+public:
+    // keys[i] is instance i's value of the feature and classes[i] its class
+    // index (an unknown class, -1, is counted in no class), in list order.
+    // values is the value list; a NaN entry offers no cut. classweights is
+    // indexed by class (entry 0 unused). maxcuts is the largest m the caller
+    // will ask for: the programme's passes are then made once for all of them.
+    Tcutsearch(std::span<const double> keys, std::span<const int> classes, std::span<const double> values,
+               std::span<const double> classweights, int classcount, int criterion, int maxcuts = 0);
+    ~Tcutsearch();
+    Tcutsearch(const Tcutsearch&) = delete;
+    Tcutsearch& operator=(const Tcutsearch&) = delete;
+
+    // The best choice of m cuts, by whichever way is faster here unless a way
+    // is forced. With m below 1 or no usable value there is no choice (merit
+    // 100.0, nothing found).
+    Tcutchoice best(int m, Tcutway way = Tcutway::fastest) const;
+    // Scores every tuple.
+    Tcutchoice enumerated(int m) const;
+    // The dynamic programme; a list with a value outside the bounds is
+    // enumerated instead.
+    Tcutchoice programmed(int m) const;
+
+    // How many tuples of m cuts are scored.
+    double scoredcount(int m) const;
+    // Every usable value lies within the bounds, where the parts are the
+    // ranges of sorted values between the cuts and the programme applies.
+    bool programmable() const { return programmable_; }
+
+private:
+    struct Tcandidate {
+        int position;        // in the caller's value list
+        double value;
+        std::size_t reach;   // distinct keys below value + 0.0001
+        std::size_t atmost;  // distinct keys at or below value
+    };
+    struct Tpasses;
+
+    Tcutchoice choice(double merit, const std::vector<std::size_t>& tuple) const;
+    // Every class weight is a whole number and the weights of `total` stay
+    // whole numbers a double holds exactly.
+    bool wholeweights(double total) const;
+    const Tpasses& passes(int m) const;
+
+    Tkeyhistogram histogram_;
+    std::vector<double> weights_;
+    int criterion_;
+    int maxcuts_;
+    std::vector<Tcandidate> candidates_;   // the usable values in list order
+    std::size_t lowest_;                   // distinct keys at or below kLowestbound
+    std::size_t highest_;                  // distinct keys below kHighestbound + 0.0001
+    bool programmable_ = true;
+    mutable std::shared_ptr<const Tpasses> passes_;   // of the largest m asked so far
+};
+
+}  // namespace varno

@@ -1,0 +1,55 @@
+#include "core/tree/keyhistogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace varno {
+
+Tkeyhistogram::Tkeyhistogram(std::span<const double> keys, std::span<const int> classes, int classcount)
+    : classes_(std::max(classcount, 0)) {
+    std::vector<std::pair<double, int>> counted;
+    const std::size_t n = std::min(keys.size(), classes.size());
+    counted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isnan(keys[i]) && classes[i] >= 1 && classes[i] <= classes_) counted.emplace_back(keys[i], classes[i]);
+    std::sort(counted.begin(), counted.end(),
+              [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; });
+
+    const auto width = static_cast<std::size_t>(classes_);
+    prefix_.assign(width, 0);
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        // Keys that compare equal (0 and -0 among them) are one value.
+        if (i == 0 || counted[i - 1].first < counted[i].first) {
+            keys_.push_back(counted[i].first);
+            const std::size_t last = prefix_.size() - width;
+            prefix_.resize(prefix_.size() + width);
+            std::copy_n(prefix_.begin() + static_cast<std::ptrdiff_t>(last), width,
+                        prefix_.begin() + static_cast<std::ptrdiff_t>(last + width));
+        }
+        ++prefix_[prefix_.size() - width + static_cast<std::size_t>(counted[i].second - 1)];
+    }
+}
+
+std::size_t Tkeyhistogram::below(double x) const {
+    return static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), x) - keys_.begin());
+}
+
+std::size_t Tkeyhistogram::atmost(double x) const {
+    return static_cast<std::size_t>(std::upper_bound(keys_.begin(), keys_.end(), x) - keys_.begin());
+}
+
+void Tkeyhistogram::range(std::size_t lo, std::size_t hi, std::span<double> row) const {
+    for (int c = 1; c <= classes_; ++c)
+        row[static_cast<std::size_t>(c - 1)] = hi > lo ? static_cast<double>(prefix(hi, c) - prefix(lo, c)) : 0.0;
+}
+
+void Tkeyhistogram::range(std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2,
+                          std::span<double> row) const {
+    range(lo, hi, row);
+    if (hi2 <= lo2 || hi <= lo) return;
+    for (int c = 1; c <= classes_; ++c)
+        row[static_cast<std::size_t>(c - 1)] -= static_cast<double>(prefix(hi2, c) - prefix(lo2, c));
+}
+
+}  // namespace varno

@@ -1,0 +1,436 @@
+#include "workbench/engine/rundriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/data/catalogue.h"
+#include "core/run/prompter.h"
+#include "platform/inifile.h"
+#include "platform/random.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/tempfolder.h"
+
+namespace varno {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingPublisher;
+using testing::RecordingRunview;
+using testing::TempFolder;
+
+const fs::path kDemo = fs::path(VARNO_SOURCE_DIR) / "demo";
+constexpr int kIdtree = 0;
+constexpr int kNearestmean = 1;
+
+class Capturingprompter : public Prompter {
+public:
+    Capturingprompter() : previous_(setprompter(this)) {}
+    ~Capturingprompter() override { setprompter(previous_); }
+    std::vector<std::string> messages;
+    std::function<void()> onmessage;   // runs inside the box, as a click would
+    void message(const std::string& text) override {
+        messages.push_back(text);
+        if (onmessage) onmessage();
+    }
+    bool confirm(const std::string&) override { return false; }
+    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
+
+private:
+    Prompter* previous_;
+};
+
+class Fakehost : public Rundriverhost {
+public:
+    explicit Fakehost(Mainbridge& bridge) : bridge_(bridge) {}
+
+    struct Forgotten {
+        int learner;
+        const TRuntype* run;
+        bool ended;
+        bool finished;
+    };
+    int threads = 1;
+    std::array<RecordingRunview, kLearnercount> views;
+    RecordingPublisher publisher;
+    std::vector<Forgotten> forgotten;
+    std::vector<std::string> viewcolumns;
+
+    Runlinks runlinks(int learner) override {
+        return Runlinks{bridge_, views.at(static_cast<std::size_t>(learner)), publisher, false};
+    }
+    int maxthreads() override { return threads; }
+    void forgetrun(int learner, const TRuntype& run) override {
+        forgotten.push_back({learner, &run, run.ended(), run.finished});
+    }
+    void setviewcolumns(const std::vector<std::string>& titles) override { viewcolumns = titles; }
+
+private:
+    Mainbridge& bridge_;
+};
+
+std::vector<std::string> lines(const fs::path& file) {
+    std::istringstream in(testing::readbytes(file));
+    std::vector<std::string> result;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) result.push_back(line);
+    }
+    return result;
+}
+
+// The class text of each instance, with its first feature's text, in order.
+std::vector<std::string> listing(const Tnode& set) {
+    std::vector<std::string> texts;
+    for (const Telement& e : set.instances) texts.push_back(e.features[1].text + "/" + e.features[5].text);
+    return texts;
+}
+
+int count(const std::vector<std::string>& calls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+// The demo catalogue, a driver on it with the iris dataset current, and a
+// selected pair of iris files: 90 lines to train on, 60 to test on.
+class RundriverTest : public ::testing::Test {
+protected:
+    RundriverTest() : host(bridge) {
+        EXPECT_TRUE(catalogue.load(kDemo / kCataloguename));
+        const std::vector<std::string> names = datasetnames(catalogue);
+        for (const std::string& name : names) {
+            fs::path dir = kDemo;
+            datasets.push_back(TData::Create(catalogue, name, dir, {kDemo}));
+        }
+        iris = static_cast<int>(std::find(names.begin(), names.end(), "iris") - names.begin());
+        options.treedir = temp / "trees";
+        driver = std::make_unique<Rundriver>(
+            Rundriverlinks{host, catalogue, datasets, datadir, options, random, {kDemo}});
+        driver->datasetindex = iris;
+
+        const std::vector<std::string> all = lines(kDemo / "iris" / "iris.data");
+        std::string train, test;
+        for (std::size_t i = 0; i < all.size(); ++i) (i < 90 ? train : test) += all[i] + "\r\n";
+        testing::writebytes(trainpath, train);
+        testing::writebytes(testpath, test);
+        driver->trainfile = trainpath;
+        driver->testfile = testpath;
+    }
+
+    // The learner's latest run, which must hold its slot.
+    TRuntype& run(int learner) {
+        TRuntype* r = driver->pagerun(learner);
+        EXPECT_NE(r, nullptr);
+        if (!r) throw std::logic_error("no run");
+        return *r;
+    }
+
+    TempFolder temp;
+    Capturingprompter prompter;
+    Mainbridge bridge;
+    Fakehost host;
+    TIniFile catalogue;
+    std::vector<TData> datasets;
+    fs::path datadir = kDemo;
+    TOptions options;
+    TRandom random;
+    int iris = -1;
+    const fs::path trainpath = temp / "sel" / "train.data";
+    const fs::path testpath = temp / "sel" / "test.data";
+    std::unique_ptr<Rundriver> driver;
+};
+
+TEST_F(RundriverTest, ADatasetChoiceRunsOnAHalfSplitOfTheDataFile) {
+    options.splitno = 3;
+    options.overfitting = 0.02;
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    TRuntype& r = run(kNearestmean);
+    EXPECT_EQ(r.runname, "-Nearestmean--R");
+    EXPECT_EQ(r.datasize, 150);
+    EXPECT_EQ(countinstances(*r.traincopy), 75);
+    EXPECT_EQ(countinstances(*r.testcopy), 75);
+    EXPECT_FALSE(r.savepending);
+    EXPECT_FALSE(r.batchmode);
+    EXPECT_EQ(r.splitno, 3);
+    EXPECT_EQ(r.prepruning, 0.02);
+    EXPECT_EQ(r.data.name, "iris");
+    EXPECT_EQ(host.viewcolumns, (std::vector<std::string>{"F1", "F2", "F3", "F4", "F5"}));
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+    EXPECT_EQ(driver->latestrun(), &r);
+    ASSERT_NE(driver->rundata(kNearestmean), nullptr);
+    EXPECT_EQ(driver->currentdata(), driver->rundata(kNearestmean));
+    EXPECT_EQ(driver->rundata(kNearestmean)->name, "iris");
+    EXPECT_EQ(driver->rundata(kIdtree), nullptr);
+
+    r.waitfor();
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(host.views[kNearestmean].status.count(2), 1u);   // the run time
+    EXPECT_TRUE(host.publisher.batchrows.empty());
+    EXPECT_TRUE(host.publisher.saved.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RundriverTest, WithPostPruningTheTrainingCopyKeepsThePruneInstances) {
+    options.postpruning = true;
+    options.prunepercentage = 1;
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    TRuntype& r = run(kNearestmean);
+    EXPECT_EQ(countinstances(*r.traincopy), 75);
+    EXPECT_EQ(countinstances(*r.pruneset), 1);
+    EXPECT_TRUE(r.postpruning);
+}
+
+TEST_F(RundriverTest, SelectedFilesAndValidationExchangingThemInTurn) {
+    ASSERT_TRUE(driver->runall('N', Trunsource::separatefiles, 0, 0));
+    {
+        TRuntype& r = run(kNearestmean);
+        EXPECT_EQ(r.runname, "-Nearestmean--S");
+        EXPECT_EQ(r.datasize, 60);   // the test file, read last
+        EXPECT_EQ(countinstances(*r.traincopy), 90);
+        EXPECT_EQ(countinstances(*r.testcopy), 60);
+        EXPECT_TRUE(r.savepending);
+        EXPECT_EQ(r.trainfile, trainpath);
+    }
+    struct Step {
+        fs::path train;
+        int traincount;
+        int datasize;
+    };
+    for (const Step& step : {Step{testpath, 60, 90}, Step{trainpath, 90, 60}}) {
+        ASSERT_TRUE(driver->runall('N', Trunsource::swapfiles, 0, 0));
+        TRuntype& r = run(kNearestmean);
+        EXPECT_EQ(r.runname, "-Nearestmean--RV");
+        EXPECT_EQ(r.trainfile, step.train);
+        EXPECT_EQ(countinstances(*r.traincopy), step.traincount);
+        EXPECT_EQ(r.datasize, step.datasize);
+        EXPECT_TRUE(r.savepending);
+        EXPECT_EQ(driver->trainfile, step.train);   // the exchange stays
+    }
+}
+
+TEST_F(RundriverTest, OnlyRunsOnTheSelectedFilesOutsideABatchSaveTheirTrees) {
+    const fs::path tree = options.treedir / "iris" / "Idtree" / "pre" / "5" / "train.tree";
+    ASSERT_TRUE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(run(kIdtree).runname, "-Idtree--R");
+    run(kIdtree).waitfor();
+    EXPECT_TRUE(host.publisher.saved.empty());
+
+    driver->batchmode = true;
+    ASSERT_TRUE(driver->runall('I', Trunsource::separatefiles, 1, 1));
+    run(kIdtree).waitfor();
+    EXPECT_TRUE(host.publisher.saved.empty());
+    EXPECT_FALSE(fs::exists(tree));
+
+    driver->batchmode = false;
+    ASSERT_TRUE(driver->runall('I', Trunsource::separatefiles, 0, 0));
+    EXPECT_EQ(run(kIdtree).runname, "-Idtree--S");
+    run(kIdtree).waitfor();
+    EXPECT_FALSE(run(kIdtree).failed);
+    EXPECT_EQ(host.publisher.saved, (std::vector<fs::path>{tree}));
+    EXPECT_TRUE(fs::exists(tree));
+    EXPECT_FALSE(run(kIdtree).savepending);
+}
+
+TEST_F(RundriverTest, InteractiveRunsReleaseOnlyTheSameLearnersRun) {
+    host.threads = 1;
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    const TRuntype* first = driver->pagerun(kNearestmean);
+    // The first run is still going: it waits for its first call to be served.
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    ASSERT_EQ(host.forgotten.size(), 1u);
+    EXPECT_EQ(host.forgotten[0].learner, kNearestmean);
+    EXPECT_EQ(host.forgotten[0].run, first);
+    EXPECT_TRUE(host.forgotten[0].ended);     // stopped and awaited before it was forgotten
+    EXPECT_TRUE(host.forgotten[0].finished);  // and published on the way
+    EXPECT_EQ(count(host.views[kNearestmean].calls, "setstatus(2,"), 1);
+    EXPECT_EQ(driver->slot(1).learner, kNearestmean);
+
+    // The one slot holds another learner's run: nothing starts, nothing is released.
+    EXPECT_FALSE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].find("Every run slot holds a run of another learner"), std::string::npos);
+    EXPECT_EQ(driver->refusal(), prompter.messages[0]);
+    EXPECT_EQ(host.forgotten.size(), 1u);
+    EXPECT_NE(driver->pagerun(kNearestmean), nullptr);
+    EXPECT_EQ(driver->pagerun(kIdtree), nullptr);
+
+    host.threads = 2;
+    ASSERT_TRUE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(driver->lastslot(kIdtree), 2);
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    ASSERT_EQ(host.forgotten.size(), 2u);
+    EXPECT_EQ(host.forgotten[1].learner, kNearestmean);
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+    EXPECT_EQ(driver->slot(2).learner, kIdtree);
+    EXPECT_NE(driver->pagerun(kIdtree), nullptr);
+
+    // Lowered to 1: the Id Tree run in slot 2 is neither released nor reused.
+    host.threads = 1;
+    EXPECT_FALSE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(host.forgotten.size(), 2u);
+    EXPECT_NE(driver->pagerun(kIdtree), nullptr);
+    run(kIdtree).waitfor();
+    EXPECT_TRUE(run(kIdtree).finished);
+}
+
+TEST_F(RundriverTest, ABatchWaitsForASlotAndReleasesOnlyPublishedRuns) {
+    host.threads = 1;
+    driver->batchmode = true;
+    for (int r = 1; r <= 3; ++r) {
+        ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, r, r));
+        // Each run waited for the one before, which was published first.
+        EXPECT_EQ(static_cast<int>(host.publisher.batchrows.size()), r - 1);
+    }
+    ASSERT_EQ(host.forgotten.size(), 2u);
+    for (const Fakehost::Forgotten& f : host.forgotten) EXPECT_TRUE(f.finished);
+    run(kNearestmean).waitfor();
+    ASSERT_EQ(host.publisher.batchrows.size(), 3u);
+    EXPECT_EQ(host.publisher.batchrows[2][0], "-Nearestmean--R2");
+
+    // Two slots: a run not yet published keeps its slot; once both are
+    // published, both are released, whatever their learner.
+    host.threads = 2;
+    ASSERT_TRUE(driver->runall('I', Trunsource::splitdata, 4, 4));
+    EXPECT_EQ(driver->lastslot(kIdtree), 1);
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 5, 5));
+    EXPECT_EQ(driver->lastslot(kNearestmean), 2);
+    ASSERT_EQ(host.forgotten.size(), 3u);
+    run(kIdtree).waitfor();
+    run(kNearestmean).waitfor();
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 6, 6));
+    ASSERT_EQ(host.forgotten.size(), 5u);
+    EXPECT_EQ(host.forgotten[3].learner, kIdtree);
+    EXPECT_EQ(host.forgotten[4].learner, kNearestmean);
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+    EXPECT_FALSE(driver->slot(2).run);
+    EXPECT_EQ(driver->pagerun(kIdtree), nullptr);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RundriverTest, MaxThreadsZeroRunsOneAtATime) {
+    host.threads = 0;
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(driver->usable(), 1);
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+    EXPECT_FALSE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    EXPECT_TRUE(driver->refusal().find("another learner") != std::string::npos);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(RundriverTest, LearnersNotBuiltAndUnknownLettersAreRefusedBeforeAnySlotIsTouched) {
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    const TRuntype* held = driver->pagerun(kNearestmean);
+    for (char letter : {'C', 'G', 'M', 'L', 'E'}) {
+        EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0)) << letter;
+        EXPECT_NE(driver->refusal().find("is not available yet"), std::string::npos);
+    }
+    EXPECT_NE(prompter.messages[0].find("Cart learner (C)"), std::string::npos);
+    for (char letter : {'i', 'X'}) EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0));
+    EXPECT_EQ(prompter.messages.back(), "\"X\" is no learner letter, so no run was started.");
+    EXPECT_EQ(prompter.messages.size(), 7u);
+    EXPECT_TRUE(host.forgotten.empty());
+    EXPECT_EQ(driver->pagerun(kNearestmean), held);
+}
+
+TEST_F(RundriverTest, ARunWhoseFilesCannotBeReadIsNotStartedAndFreesItsSlot) {
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    driver->trainfile = temp / "missing.data";
+    EXPECT_FALSE(driver->runall('N', Trunsource::separatefiles, 0, 0));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0], "Error 1001: File not Found");
+    EXPECT_FALSE(driver->refusal().empty());
+    EXPECT_EQ(host.forgotten.size(), 1u);   // the page's previous run was released for it
+    EXPECT_FALSE(driver->slot(1).run);
+    EXPECT_EQ(driver->pagerun(kNearestmean), nullptr);
+    EXPECT_EQ(driver->latestrun(), nullptr);
+    EXPECT_EQ(driver->trainfile, temp / "missing.data");
+
+    // A failed validation leaves the pair as it was.
+    EXPECT_FALSE(driver->runall('N', Trunsource::swapfiles, 0, 0));
+    EXPECT_EQ(driver->trainfile, temp / "missing.data");
+    EXPECT_EQ(driver->testfile, testpath);
+
+    // The free slot serves the next run.
+    driver->trainfile = trainpath;
+    ASSERT_TRUE(driver->runall('N', Trunsource::separatefiles, 0, 0));
+    EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+}
+
+TEST_F(RundriverTest, ARequestMadeWhileARunIsSetUpIsRefused) {
+    driver->trainfile = temp / "missing.data";
+    bool inner = true;
+    prompter.onmessage = [&] {
+        prompter.onmessage = nullptr;
+        inner = driver->runall('N', Trunsource::splitdata, 0, 0);
+    };
+    EXPECT_FALSE(driver->runall('N', Trunsource::separatefiles, 0, 0));
+    EXPECT_FALSE(inner);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0], "Error 1001: File not Found");
+    EXPECT_EQ(prompter.messages[1], "Runs are being set up or released, so no other run was started.");
+    EXPECT_FALSE(driver->slot(1).run);
+}
+
+TEST_F(RundriverTest, BatchRunsOnAHalfSplitThenOnItsHalvesExchanged) {
+    host.threads = 2;
+    driver->batchmode = true;
+    Tbatchline line;
+    line.letter = 'N';
+    line.datasetindex = iris;
+    line.mode = Trunmode::random;
+    line.repetitions = 1;
+
+    Tbatchrun exchanged{2, 1, Tbatchsource::exchangedhalfsplit, {}, {}, false};
+    EXPECT_FALSE(driver->startbatchrun(line, exchanged));   // no half split drawn yet
+
+    ASSERT_TRUE(driver->startbatchrun(line, Tbatchrun{1, 1, Tbatchsource::halfsplit, {}, {}, true}));
+    TRuntype* first = driver->pagerun(kNearestmean);
+    const fs::path splittrain = temp / "RUN1.tra";
+    const fs::path splittest = temp / "RUN1.tes";
+    ASSERT_TRUE(driver->storesplit(splittrain, splittest));
+    ASSERT_TRUE(driver->startbatchrun(line, exchanged));
+    TRuntype& second = run(kNearestmean);
+    EXPECT_EQ(second.runname, "-Nearestmean--RV");
+    EXPECT_EQ(second.datasize, 150);
+    EXPECT_FALSE(second.savepending);
+    EXPECT_EQ(driver->trainfile, trainpath);   // the selected pair is not involved
+    EXPECT_EQ(listing(*second.traincopy), listing(*first->testcopy));
+    EXPECT_EQ(listing(*second.testcopy), listing(*first->traincopy));
+    EXPECT_EQ(lines(splittrain).size(), 75u);
+    EXPECT_EQ(lines(splittest).size(), 75u);
+
+    // A stored split's files become the selected pair.
+    Tbatchrun stored{3, 1, Tbatchsource::storedsplit, splittest, splittrain, false};
+    first->waitfor();
+    ASSERT_TRUE(driver->startbatchrun(line, stored));
+    EXPECT_EQ(run(kNearestmean).runname, "-Nearestmean--S");
+    EXPECT_EQ(driver->trainfile, splittest);
+    EXPECT_EQ(driver->testfile, splittrain);
+
+    Tbatchrun missing{4, 2, Tbatchsource::storedsplit, temp / "RUN2.tra", temp / "RUN2.tes", false};
+    const Status failed = driver->startbatchrun(line, missing);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), driver->refusal());
+}
+
+TEST_F(RundriverTest, ReleasingEveryRunTellsEachPageFirst) {
+    host.threads = 2;
+    ASSERT_TRUE(driver->runall('I', Trunsource::splitdata, 0, 0));
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    driver->releaseall();
+    ASSERT_EQ(host.forgotten.size(), 2u);
+    for (const Fakehost::Forgotten& f : host.forgotten) EXPECT_TRUE(f.ended && f.finished);
+    EXPECT_FALSE(driver->slot(1).run);
+    EXPECT_FALSE(driver->slot(2).run);
+}
+
+}  // namespace
+}  // namespace varno

@@ -1,0 +1,37 @@
+#include "workbench/engine/batchplan.h"
+
+#include "platform/numbertext.h"
+
+namespace varno {
+
+std::int64_t batchruncount(const Tbatchline& line) {
+    if (line.mode == Trunmode::random) return 2 * static_cast<std::int64_t>(line.repetitions);
+    return 2 * (static_cast<std::int64_t>(line.lastsplit) - line.firstsplit + 1);
+}
+
+Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfolder, std::int64_t k,
+                   std::int32_t firstrunno) {
+    Tbatchrun run;
+    run.runno = static_cast<std::int32_t>(firstrunno + k);
+    const bool second = k % 2 == 1;
+    const auto pair = static_cast<std::int32_t>(k / 2);
+    if (line.mode == Trunmode::random) {
+        run.iteration = pair + 1;
+        run.source = second ? Tbatchsource::exchangedhalfsplit : Tbatchsource::halfsplit;
+        run.storesplit = !second && line.savesplits;
+        return run;
+    }
+    run.iteration = line.firstsplit + pair;
+    run.source = Tbatchsource::storedsplit;
+    auto [training, test] = storedsplitfiles(splitfolder, run.iteration);
+    if (second) std::swap(training, test);
+    run.trainfile = std::move(training);
+    run.testfile = std::move(test);
+    return run;
+}
+
+std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext) {
+    return "@;" + formatint(runno) + ";" + formatint(split) + ";" + std::string(linetext);
+}
+
+}  // namespace varno

@@ -1,0 +1,47 @@
+#pragma once
+// The runs a batch line makes. Runs are numbered from 1 across all lines of
+// one batch; each repetition or split makes two runs, the first with an odd
+// number and the second, on the same split with its halves exchanged, with
+// the next even number (clients tell the two runs of a stored split apart by
+// that parity).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "workbench/engine/batchline.h"
+#include "core/data/datafile.h"
+
+namespace varno {
+
+enum class Tbatchsource {
+    halfsplit,           // a new random half split of the dataset's data file
+    exchangedhalfsplit,  // the half split the run before drew: trains on its test half, tests on its training half
+    storedsplit,         // the stored split's two files, as trainfile and testfile name them
+};
+
+struct Tbatchrun {
+    std::int32_t runno = 0;
+    std::int32_t iteration = 0;        // the repetition or the split number
+    Tbatchsource source = Tbatchsource::halfsplit;
+    std::filesystem::path trainfile;   // stored splits only
+    std::filesystem::path testfile;
+    bool storesplit = false;           // a half split to be stored once the run has drawn it
+
+    bool operator==(const Tbatchrun&) const = default;
+};
+
+// The number of runs the line makes: two per repetition or split.
+std::int64_t batchruncount(const Tbatchline& line);
+
+// Run k (from 0, below batchruncount) of the line whose first run has the
+// number firstrunno; stored splits lie in splitfolder.
+Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfolder, std::int64_t k,
+                   std::int32_t firstrunno);
+
+// The job message that hands a run on a stored split to a client: "@;",
+// the run number, ";", the split number, ";" and the line as it stands.
+std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext);
+
+}  // namespace varno

@@ -1,0 +1,122 @@
+#pragma once
+// The server's book of its clients and their jobs: which jobs wait to be
+// sent to which client, which are out and not yet answered, and what the
+// answers write into the batch result grid. It knows no socket: the server
+// tells it what its connections do and carries out what it asks for, and
+// its log holds one line per event worth keeping.
+//
+// Clients are kept by their connection, in connection order; two clients on
+// one machine are two clients. A job goes to the client with the fewest jobs
+// out (jobs still to be sent do not count), ties to the first; a client with
+// kMostjobsout or more out takes none. No job is lost: one that no client can
+// take waits on the server until a client has room, and the jobs of a client
+// that leaves go to the others or wait.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbench/engine/jobmessage.h"
+#include "workbench/engine/messagereader.h"
+#include "core/run/runview.h"
+
+namespace varno {
+
+// Names one connection for as long as the server runs; never reused.
+using Connectionid = std::uint64_t;
+
+inline constexpr std::size_t kMostjobsout = 20;
+
+struct Tclient {
+    Connectionid connection = 0;
+    std::string ip;                  // the remote address, as shown
+    std::vector<Tjob> inprogress;    // sent and not yet answered, oldest first
+    std::deque<Tjob> pending;        // to be sent, oldest first
+    std::int64_t sent = 0;           // "Jobs assigned"
+    std::int64_t received = 0;       // "Jobs completed": answers taken
+    Tmessagereader reader;           // the bytes of the connection
+};
+
+// Bytes to write to one connection.
+struct Tsending {
+    Connectionid connection = 0;
+    std::string bytes;
+};
+
+// A row of the batch result grid that an answer fills.
+struct Tresultrow {
+    std::int32_t row = 0;
+    std::vector<Batchcell> cells;
+};
+
+// What the bytes of one read brought.
+struct Treceipt {
+    std::vector<Tresultrow> rows;
+    bool disconnect = false;         // the client broke the protocol: close its connection
+};
+
+class Tjobbook {
+public:
+    // A client connected.
+    void connect(Connectionid connection, std::string ip);
+    // A client's connection closed: its record goes, and its jobs not yet
+    // answered, sent ones first, go to the others or wait on the server.
+    void disconnect(Connectionid connection);
+
+    // Queues a job for the least-loaded client, or on the server when no
+    // client can take it.
+    void queue(Tjob job);
+
+    // One tick of the sending timer: the first job to be sent of the first
+    // client in connection order that has one, now out; none when no client
+    // has a job to send, which switches the timer off.
+    std::optional<Tsending> tick();
+    // Whether the sending timer is to run: switched on by every job queued
+    // for a client, off by a tick that found nothing to send.
+    bool timeron() const { return timeron_; }
+
+    // Bytes from a client. Each answer to a job that was sent to this client
+    // and is not yet answered fills that job's row; any other message is
+    // logged and dropped.
+    Treceipt receive(Connectionid connection, std::string_view bytes);
+
+    // The position of the client with the fewest jobs out among those with
+    // fewer than kMostjobsout, ties to the first; -1 when there is none.
+    int leastloadedclient() const;
+
+    const std::vector<Tclient>& clients() const { return clients_; }
+    // Jobs that no client could take, oldest first.
+    const std::deque<Tjob>& waiting() const { return waiting_; }
+
+    // The number of clients with its text, as the server shows it.
+    const std::string& clientcount() const { return clientcount_; }
+
+    const std::vector<std::string>& log() const { return log_; }
+    // A line of the server's own, such as a socket error.
+    void note(std::string line) { log_.push_back(std::move(line)); }
+    // "Client #" and the client's place from 1, for log lines; empty for a
+    // connection that has no record.
+    std::string clientname(Connectionid connection) const;
+
+private:
+    int position(Connectionid connection) const;
+    void assign(Tjob job, std::size_t client);
+    // Gives the jobs waiting on the server to the clients that have room.
+    void placewaiting();
+    std::optional<Tresultrow> answer(Tclient& client, std::string_view message);
+    void drop(const Tclient& client, std::string_view message, const std::string& why);
+
+    std::vector<Tclient> clients_;
+    std::deque<Tjob> waiting_;
+    std::vector<std::string> log_;
+    std::string clientcount_;
+    bool timeron_ = false;
+};
+
+// The rows of the client grid: per client its address, jobs assigned, jobs
+// completed, then its job messages out, oldest first.
+std::vector<std::vector<std::string>> clientrows(const Tjobbook& book);
+
+}  // namespace varno

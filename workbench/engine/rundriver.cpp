@@ -1,0 +1,316 @@
+#include "workbench/engine/rundriver.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "core/run/memoryerror.h"
+#include "core/data/prepare.h"
+#include "core/run/prompter.h"
+#include "platform/inifile.h"
+#include "platform/random.h"
+
+namespace varno {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Holds the flag while the driver sets up or releases runs.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+Pnode copyof(const Tnode& set) {
+    Pnode copy;
+    copyset(set, copy, true);
+    return copy;
+}
+
+}  // namespace
+
+struct Rundriver::Tsetup {
+    TData current;                        // made for this run; becomes its page's definition
+    TData definition;                     // the same before the one-hot expansion: the run's own
+    Pnode train;
+    Pnode test;
+    std::int32_t datasize = 0;            // instances of the data file read last
+    std::string tag;
+    bool savepending = false;             // the run reads the selected pair
+    std::filesystem::path trainfile;      // the selected pair after any exchange
+    std::filesystem::path testfile;
+    std::optional<Thalves> halves;        // the half split this run drew
+};
+
+Rundriver::Rundriver(const Rundriverlinks& links) : links_(links), slots_(1) {}
+
+Rundriver::~Rundriver() {
+    for (Trunslot& slot : slots_)
+        if (slot.run) slot.run->Terminate();
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) slot->run.reset();
+}
+
+bool Rundriver::refuse(const std::string& why) {
+    refusal_ = why;
+    prompter().message(why);
+    return false;
+}
+
+bool Rundriver::runall(char kind, Trunsource source, std::int32_t runno, std::int32_t iteration) {
+    // A box shown while a run is set up runs the event loop, which may bring
+    // another request; it must not release or take a slot half set up.
+    if (busy_) return refuse("Runs are being set up or released, so no other run was started.");
+    Busy busy(busy_);
+    refusal_.clear();
+    const int number = learnernumber(std::string_view(&kind, 1));
+    if (number < 0) return refuse("\"" + std::string(1, kind) + "\" is no learner letter, so no run was started.");
+    const std::uint8_t learner = learnerindex(number);
+    if (!learnerkind(learner).built())
+        return refuse("The " + learnercaption(kind) + " learner (" + std::string(1, kind) +
+                      ") is not available yet, so no run was started.");
+    if (datasetindex < 0 || at(datasetindex) >= links_.datasets.size())
+        return refuse("No dataset is chosen, so no run was started.");
+    if (source == Trunsource::swaphalves && (!halves_ || halves_->datasetindex != datasetindex))
+        return refuse("No half split of this dataset has been drawn, so no run on its halves exchanged was started.");
+    // A run that does not start leaves the page showing what it showed.
+    const int previous = lastslot_[learner];
+    bool started = false;
+    try {
+        started = setup(learner, source, runno, iteration);
+    } catch (const std::bad_alloc&) {
+        outofmemory();
+        refusal_ = kOutofmemory;
+    } catch (const std::exception& error) {
+        refuse(std::string("The run could not be set up: ") + error.what());
+    }
+    if (!started) lastslot_[learner] = previous;
+    return started;
+}
+
+bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runno, std::int32_t iteration) {
+    const Tlearnerkind& kind = learnerkind(learner);
+    const int slotno = findslot(learner);
+    if (slotno < 0) return false;
+    // Until the run starts it lives here, so a set-up that fails leaves its
+    // slot free.
+    Runptr<> run = kind.make(links_.host.runlinks(learner), links_.options);
+    run->runno = runno;
+    run->iteration = iteration;
+
+    Tsetup s;
+    s.tag = kind.runtag;
+    s.current = TData::Create(links_.catalogue, links_.datasets[at(datasetindex)].name, links_.datadir,
+                              links_.searchroots);
+    if (!s.current.catalogued)
+        return refuse("The dataset " + s.current.name + " has no readable catalogue section, so no run was started.");
+    s.definition = s.current;
+    if (!readsets(s, source)) return false;
+    if (countinstances(*s.train) == 0)
+        return refuse("The training set holds no instance, so no run was started.");
+
+    if (kind.multivariate && !onehotsets(*s.train, *s.test, s.current)) {
+        refusal_ = "The sets cannot be expanded into one-hot inputs, so no run was started.";
+        return false;
+    }
+    // The curve copies keep the instances the prune set takes out.
+    copyset(*s.train, run->traincopy, true);
+    copyset(*s.test, run->testcopy, true);
+    links_.host.setviewcolumns(columntitles(s.current.featurecount));
+    if (links_.options.postpruning)
+        splitpruneset(*s.train, run->pruneset, links_.options.prunepercentage);
+    else
+        run->pruneset = newset();
+    run->classweights = computeclassweights(*s.train, s.current, links_.options.withratio);
+    run->trainset = std::move(s.train);
+    run->testset = std::move(s.test);
+    preparerun(*run, s, kind.multivariate);
+    if (kind.multivariate) {
+        normalizeset(*run->trainset, run->data, run->means, run->deviations);
+        integertoreal(run->data);
+    }
+    run->OnTerminate = kind.runterminate;
+    run->start();
+
+    slots_[at(slotno)] = Trunslot{learner, std::move(run)};
+    latestslot_ = slotno;
+    multivariate_ = kind.multivariate;
+    rundata_[learner] = std::move(s.current);
+    currentlearner_ = learner;
+    trainfile = std::move(s.trainfile);
+    testfile = std::move(s.testfile);
+    if (s.halves) halves_ = std::move(s.halves);
+    return true;
+}
+
+int Rundriver::findslot(std::uint8_t learner) {
+    int slotno = freerunslot(learner);
+    if (slotno < 0 && batchmode) {
+        // Every slot holds a run: the first one's end is awaited, and it is
+        // published meanwhile, so the next search releases it.
+        slots_[at(busyslot_)].run->waitfor();
+        slotno = freerunslot(learner);
+    }
+    if (slotno >= 0) return slotno;
+    const std::string caption = learnercaption(learnerletters[learner]);
+    if (batchmode)
+        refuse("Every run slot still holds an unfinished run, so no " + caption + " run was started.");
+    else
+        refuse("Every run slot holds a run of another learner, so no " + caption +
+               " run was started. Raise \"Max Threads\" to run more learners at once.");
+    return -1;
+}
+
+bool Rundriver::readsets(Tsetup& s, Trunsource source) {
+    s.trainfile = trainfile;
+    s.testfile = testfile;
+    const TData& data = s.definition;
+    switch (source) {
+        case Trunsource::separatefiles:
+        case Trunsource::swapfiles:
+            if (source == Trunsource::swapfiles) {
+                s.tag += "-RV";
+                std::swap(s.trainfile, s.testfile);
+            } else {
+                s.tag += "-S";
+            }
+            s.savepending = true;
+            if (!readfile(s.train, s.trainfile, data) || !readfile(s.test, s.testfile, data)) return false;
+            s.datasize = reader_.instancecount();   // of the test file, read last
+            return true;
+        case Trunsource::splitdata: {
+            s.tag += "-R";
+            if (!readfile(s.train, data.datafile, data)) return false;
+            s.datasize = reader_.instancecount();
+            reader_.halfsplit(*s.train, s.test, links_.random);
+            s.halves = Thalves{datasetindex, s.datasize, copyof(*s.train), copyof(*s.test)};
+            return true;
+        }
+        case Trunsource::swaphalves:
+            s.tag += "-RV";
+            s.train = copyof(*halves_->test);
+            s.test = copyof(*halves_->train);
+            s.datasize = halves_->datasize;
+            return true;
+    }
+    return false;
+}
+
+bool Rundriver::readfile(Pnode& set, const std::filesystem::path& file, const TData& data) {
+    if (reader_.loaddatafile(set, file, data)) return true;
+    refusal_ = "The file " + file.string() + " could not be read, so no run was started.";
+    return false;
+}
+
+void Rundriver::preparerun(TRuntype& run, const Tsetup& s, bool multivariate) const {
+    run.data = s.definition;
+    if (multivariate) expandfeatures(run.data);
+    run.batchmode = batchmode;
+    run.datasize = s.datasize;
+    run.copyoptions(links_.options);
+    run.runname = s.tag;
+    run.savepending = s.savepending;
+    run.trainfile = s.trainfile;
+}
+
+int Rundriver::slotcount() {
+    // "Max Threads" 0, the value of a first start, still runs one learner at a
+    // time: a workbench that can run nothing until an option is found is broken.
+    const int n = std::max(links_.host.maxthreads(), 1);
+    fit(n);
+    return n;
+}
+
+void Rundriver::fit(int maxthreads) {
+    const std::size_t wanted = at(std::max(maxthreads, 1)) + 1;
+    if (wanted > slots_.size()) slots_.resize(wanted);
+}
+
+int Rundriver::freerunslot(std::uint8_t learner) {
+    const int n = slotcount();
+    for (int i = 1; i <= n; ++i)
+        if (slots_[at(i)].run) {
+            busyslot_ = i;
+            break;
+        }
+    if (batchmode) {
+        for (int i = 1; i <= n; ++i)
+            if (slots_[at(i)].run && slots_[at(i)].run->finished) release(i);
+    } else {
+        for (int i = 1; i <= n; ++i)
+            if (slots_[at(i)].run && slots_[at(i)].learner == learner) {
+                release(i);
+                break;
+            }
+    }
+    for (int i = 1; i <= n; ++i)
+        if (!slots_[at(i)].run) {
+            lastslot_[learner] = i;
+            return i;
+        }
+    return -1;
+}
+
+void Rundriver::release(int i) {
+    Trunslot& slot = slots_[at(i)];
+    // The slot is empty before the wait, so nothing served meanwhile finds
+    // the run through it.
+    Runptr<> run = std::move(slot.run);
+    if (latestslot_ == i) latestslot_ = 0;
+    run->stop();
+    links_.host.forgetrun(slot.learner, *run);
+    run.reset();
+}
+
+void Rundriver::releaseall() {
+    if (busy_) throw std::logic_error("runs are released while a run is being set up");
+    Busy busy(busy_);
+    for (Trunslot& slot : slots_)
+        if (slot.run) slot.run->Terminate();
+    for (int i = usable(); i >= 1; --i)
+        if (slots_[at(i)].run) release(i);
+}
+
+Status Rundriver::startbatchrun(const Tbatchline& line, const Tbatchrun& run) {
+    datasetindex = line.datasetindex;
+    Trunsource source = Trunsource::splitdata;
+    switch (run.source) {
+        case Tbatchsource::halfsplit: source = Trunsource::splitdata; break;
+        case Tbatchsource::exchangedhalfsplit: source = Trunsource::swaphalves; break;
+        case Tbatchsource::storedsplit:
+            trainfile = run.trainfile;
+            testfile = run.testfile;
+            source = Trunsource::separatefiles;
+            break;
+    }
+    if (runall(line.letter, source, run.runno, run.iteration)) return Status::success();
+    return Status::failure(refusal_);
+}
+
+Status Rundriver::storesplit(const std::filesystem::path& train, const std::filesystem::path& test) {
+    if (reader_.writesplitfiles(train, test)) return Status::success();
+    return Status::failure("The split could not be stored in " + train.string() + " and " + test.string() + ".");
+}
+
+TRuntype* Rundriver::pagerun(int learner) {
+    const Trunslot& slot = slots_.at(at(lastslot(learner)));
+    return slot.run && slot.learner == learner ? slot.run.get() : nullptr;
+}
+
+const TData* Rundriver::rundata(int learner) const {
+    const auto& data = rundata_.at(at(learner));
+    return data ? &*data : nullptr;
+}
+
+const TData* Rundriver::currentdata() const { return currentlearner_ < 0 ? nullptr : rundata(currentlearner_); }
+
+TRuntype* Rundriver::latestrun() { return slots_[at(latestslot_)].run.get(); }
+
+}  // namespace varno

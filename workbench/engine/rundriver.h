@@ -1,0 +1,204 @@
+#pragma once
+// The run driver: the one road by which a learning run starts. Given a
+// learner letter and where the run's sets come from, it finds the run a slot,
+// makes the learner, reads and prepares its sets, copies the option values
+// into it and starts its thread; nothing of the run executes before that.
+//
+// It owns the run slots and the policy that releases the runs done with: in
+// batch mode every published run; interactively the previous run of the same
+// learner, finished or not, while runs of other learners keep their slots so
+// that their pages keep showing their trees.
+//
+// Main thread only. Wherever it waits for a run (a free slot in a batch, the
+// release of a run still going) it serves the runs' calls to the main thread
+// and nothing else, so a run ending meanwhile is published before the driver
+// goes on; a call that reaches the driver while it sets up a run (from a box
+// shown meanwhile) is refused.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workbench/engine/batchline.h"
+#include "workbench/engine/batchplan.h"
+#include "core/data/datafile.h"
+#include "core/data/dataset.h"
+#include "core/data/nodes.h"
+#include "core/run/options.h"
+#include "core/run/runtype.h"
+#include "workbench/engine/learnertable.h"
+#include "platform/status.h"
+
+namespace varno {
+
+class TIniFile;
+class TRandom;
+
+// Where a run's training and test sets come from.
+enum class Trunsource {
+    splitdata,       // the dataset's data file, a random half of it moved into the test set
+    separatefiles,   // the selected training and test files
+    swapfiles,       // the selected pair exchanged; the exchange stays once the run has started
+    swaphalves,      // the half split the latest splitdata run drew, trained on its test half
+};
+
+struct Trunslot {
+    std::uint8_t learner = 0;   // learner index of the run in the slot
+    Runptr<> run;               // none when the slot is free
+};
+
+// What the driver reaches on the window that owns it.
+class Rundriverhost {
+public:
+    virtual ~Rundriverhost() = default;
+    // The links of a new run of the learner's page: its run view, the
+    // publisher, the bridge, and the client mode as the options stand now.
+    virtual Runlinks runlinks(int learner) = 0;
+    // "Max Threads" as its control shows it now.
+    virtual int maxthreads() = 0;
+    // Told when a run is about to be freed: its thread has ended and its end
+    // handler has run, and the run and its tree still exist. The learner's
+    // page, and the View page where it lists the run's sets, forget what they
+    // show of it (the selected node, tree items, popups into the tree).
+    virtual void forgetrun(int learner, const TRuntype& run) = 0;
+    // The View page's instance list is emptied and gets these columns.
+    virtual void setviewcolumns(const std::vector<std::string>& titles) = 0;
+};
+
+// What the driver reads besides its host. They outlive the driver.
+struct Rundriverlinks {
+    Rundriverhost& host;
+    const TIniFile& catalogue;
+    // By data-set index, in the order of the dataset lists; runs take their
+    // dataset's name from here.
+    const std::vector<TData>& datasets;
+    // Replaced when the user shows where a missing data file lies.
+    std::filesystem::path& datadir;
+    // Mirrored from the option controls, or set by a batch line or a job;
+    // each run copies them when it is set up.
+    const TOptions& options;
+    // The program's one generator, which the half splits draw from.
+    TRandom& random;
+    // Where a missing data file is looked for; none: the user's home and the
+    // data directory's ancestors.
+    std::vector<std::filesystem::path> searchroots = {};
+};
+
+class Rundriver {
+public:
+    explicit Rundriver(const Rundriverlinks& links);
+    // Releases every run left, without telling the pages (releaseall does).
+    ~Rundriver();
+    Rundriver(const Rundriver&) = delete;
+    Rundriver& operator=(const Rundriver&) = delete;
+
+    // Set by the callers before a run is set up.
+    std::int32_t datasetindex = 0;     // the current dataset
+    std::filesystem::path trainfile;   // the selected pair
+    std::filesystem::path testfile;
+    bool batchmode = false;            // a batch or a client job is running
+
+    // Sets up and starts one run of the learner of letter kind on the current
+    // dataset; runno is its row of the batch result grid and iteration its
+    // repetition or split number (both 0 outside a batch). Returns as soon as
+    // the run's thread has started: true. When no run starts the reason has
+    // been told through the prompter, refusal() holds it, and the slot is
+    // free: a letter whose learner is not built, no dataset,
+    // every slot held by another learner's run outside batch mode, sets that
+    // cannot be read or hold no training instance.
+    bool runall(char kind, Trunsource source, std::int32_t runno, std::int32_t iteration);
+    // Why the latest runall or batch run started nothing.
+    const std::string& refusal() const { return refusal_; }
+
+    // A run of a batch: the line's dataset; for a stored split its two files
+    // become the selected pair (they stay so after the batch); run 2i of a
+    // random line trains on the test half of the split run 2i - 1 drew and
+    // tests on its training half. Call with batchmode set and the line's
+    // option values in force; the failure says why no run started.
+    Status startbatchrun(const Tbatchline& line, const Tbatchrun& run);
+    // Writes the half split that the latest run on the data file drew as a
+    // stored split: its training half to trainfile, its test half to testfile.
+    Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile);
+
+    // The slots follow "Max Threads": at least maxthreads usable slots. They
+    // never shrink, so a run above a lowered value keeps its slot and still
+    // publishes. A slot search fits them to the control first.
+    void fit(int maxthreads);
+    // Slots 1..usable() exist; slot 0 is never used.
+    int usable() const { return static_cast<int>(slots_.size()) - 1; }
+    const Trunslot& slot(int i) const { return slots_.at(static_cast<std::size_t>(i)); }
+    // The first occupied slot the latest slot search found.
+    int busyslot() const { return busyslot_; }
+
+    // The slot of the learner's latest run; 0 before its first run.
+    int lastslot(int learner) const { return lastslot_.at(static_cast<std::size_t>(learner)); }
+    // The learner's latest run while it holds its slot, else none: what the
+    // learner's page shows.
+    TRuntype* pagerun(int learner);
+    // The definition of the learner's latest run that started, which its
+    // page's views read until the learner runs again; none before.
+    const TData* rundata(int learner) const;
+    // The definition of the run started last (one-hot layout for a
+    // multivariate run); none before the first run.
+    const TData* currentdata() const;
+    // The run started last while it holds its slot, else none: the View
+    // page lists its training, test and prune sets, which only the run's
+    // thread touches until it has ended().
+    TRuntype* latestrun();
+    // The run started last is a multivariate one.
+    bool multivariate() const { return multivariate_; }
+
+    // What the last read of a data file left: its lines and the flags of its
+    // latest half split (the data definition page reads through it too).
+    TDatareader& reader() { return reader_; }
+
+    // Shutdown: asks every run to stop, then releases each once it has ended,
+    // serving the runs' calls meanwhile, each forgotten by its page first.
+    // Refused (logic_error) while a run is being set up.
+    void releaseall();
+
+private:
+    struct Tsetup;
+    struct Thalves {
+        std::int32_t datasetindex = -1;
+        std::int32_t datasize = 0;
+        Pnode train;
+        Pnode test;
+    };
+
+    bool setup(std::uint8_t learner, Trunsource source, std::int32_t runno, std::int32_t iteration);
+    // A free slot for the learner, awaiting one in batch mode; -1, told,
+    // when none can be had.
+    int findslot(std::uint8_t learner);
+    // Releases the runs done with (see the file comment) among slots 1..n,
+    // n = "Max Threads", and returns the first free slot 1..n, recorded as
+    // the learner's latest slot; -1 when all n hold runs. Slots above a
+    // lowered "Max Threads" are neither released nor reused.
+    int freerunslot(std::uint8_t learner);
+    bool readsets(Tsetup& s, Trunsource source);
+    bool readfile(Pnode& set, const std::filesystem::path& file, const TData& data);
+    // Gives the run its own definition, the option values, the figures of its
+    // set-up and its name.
+    void preparerun(TRuntype& run, const Tsetup& s, bool multivariate) const;
+    void release(int i);
+    int slotcount();
+    bool refuse(const std::string& why);
+
+    Rundriverlinks links_;
+    std::vector<Trunslot> slots_;
+    int busyslot_ = 0;
+    std::array<int, kLearnercount> lastslot_{};
+    std::array<std::optional<TData>, kLearnercount> rundata_;
+    int currentlearner_ = -1;
+    int latestslot_ = 0;
+    bool multivariate_ = false;
+    TDatareader reader_;
+    std::optional<Thalves> halves_;
+    std::string refusal_;
+    bool busy_ = false;   // a run is being set up, or runs are being released
+};
+
+}  // namespace varno

@@ -1,0 +1,74 @@
+#pragma once
+// The client of client-server mode: it connects to the server, runs each job
+// that comes in through the host's run driver, and sends the results of its
+// runs back. A failed or lost connection asks whether to reconnect; OK arms
+// the reconnection timer for exactly one attempt.
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "workbench/engine/jobmessage.h"
+#include "workbench/engine/messagereader.h"
+
+class QTcpSocket;
+class QTimer;
+
+namespace varno {
+
+// What the client reaches on the window that owns it.
+class Jobhost {
+public:
+    virtual ~Jobhost() = default;
+    // The option values a job's line starts from.
+    virtual const TOptions& joboptions() = 0;
+    // The number of datasets, which a job's dataset index must stay below.
+    virtual std::int32_t datasetcount() = 0;
+    // Starts the run the job asks for.
+    virtual void runjob(const Tjob& job) = 0;
+};
+
+class Clientsocket : public QObject {
+    Q_OBJECT
+public:
+    // reconnect is the window's reconnection timer, single-shot, whose
+    // interval follows "Reconnect in".
+    Clientsocket(Jobhost& host, QTimer& reconnect, QObject* parent = nullptr);
+    ~Clientsocket() override;
+
+    // The Connect-to text, shown in the boxes and connected to.
+    void sethost(const QString& connectto, std::uint16_t port);
+    // Switches the socket on: one connection attempt.
+    void open();
+    // Switches it off.
+    void close();
+    bool connected() const;
+
+    // Sends a result message; false when no server is connected.
+    bool sendresult(const std::string& message);
+
+signals:
+    void connectedtoserver();
+
+private:
+    void ClientSocket1Connect();
+    void ClientSocket1Read();
+    void ClientSocket1Error();
+    void Timer1Timer();
+    // Runs the jobs received, one after another: a job that starts while a
+    // run waits for a slot is held until that run has started.
+    void runreceived();
+
+    Jobhost& host_;
+    QTimer& Timer1;
+    QTcpSocket* socket_ = nullptr;
+    QString connectto_;
+    std::uint16_t port_ = 0;
+    Tmessagereader reader_;
+    std::deque<std::string> received_;
+    bool running_ = false;
+    bool failed_ = true;   // the current attempt's end was told already, or it was switched off
+};
+
+}  // namespace varno

@@ -1,0 +1,111 @@
+// The "Options" page: directories, tree options, run options, client-server
+// mode and view options, each in its own box.
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "workbench/mainwindow.h"
+#include "workbench/widgets/named.h"
+#include "workbench/widgets/radiogroup.h"
+#include "workbench/widgets/spinedit.h"
+
+namespace varno {
+
+QWidget* TForm1::buildoptionspage() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    auto* grid = new QGridLayout(page);
+
+    auto* directories = new QGroupBox(tr("Directories"), page);
+    auto* dirform = new QFormLayout(directories);
+    Edit10 = named(new QLineEdit(directories), "Edit10", tr("Folder whose subfolders hold the datasets' files"));
+    Edit11 = named(new QLineEdit(directories), "Edit11", tr("Folder where finished runs save their trees"));
+    Edit12 = named(new QLineEdit(directories), "Edit12", tr("Folder of the stored results of batch runs"));
+    dirform->addRow(tr("Data Directory:"), Edit10);
+    dirform->addRow(tr("Tree Directory:"), Edit11);
+    dirform->addRow(tr("Results Directory:"), Edit12);
+    grid->addWidget(directories, 0, 0, 1, 2);
+
+    auto* tree = new QGroupBox(tr("Tree Options"), page);
+    auto* treelayout = new QVBoxLayout(tree);
+    auto* treeform = new QFormLayout;
+    treeform->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    SE6 = named(new TSpinEdit(1, 5, 5, tree), "SE6", tr("Most cut points of a split on a continuous feature"));
+    SE2 = named(new TSpinEdit(1, 1000, 49, tree), "SE2",
+                tr("Pre-pruning: a node with fewer than this many thousandths of the data becomes a leaf"));
+    SE18 = named(new TSpinEdit(1, 50, 1, tree), "SE18", tr("Percent of the training set kept apart for post-pruning"));
+    treeform->addRow(tr("Split No:"), SE6);
+    treeform->addRow(tr("Overfitting Criteria"), SE2);
+    treeform->addRow(tr("Prune Percentage"), SE18);
+    treelayout->addLayout(treeform);
+    RG2 = named(new TRadioGroup(tr("Pruning"), {"Pre-Pruning", "Post-Pruning"}, 2, tree), "RG2",
+                tr("Stop growing early, or grow fully and prune on a prune set"));
+    RG2->setItemIndex(0);
+    treelayout->addWidget(RG2);
+    RG3 = named(new TRadioGroup(tr("Partition-Merit Criteria"), {"Information Gain", "Gini Index", "Square Root"}, 1,
+                                tree),
+                "RG3", tr("How the merit of a split is measured"));
+    RG3->setItemIndex(0);
+    treelayout->addWidget(RG3);
+    Checkbox1 = named(new QCheckBox(tr("With Ratio"), tree), "Checkbox1", tr("Weigh the classes by their ratio"));
+    treelayout->addWidget(Checkbox1);
+    treelayout->addStretch(1);
+    grid->addWidget(tree, 1, 0, 3, 1);
+
+    auto* run = new QGroupBox(tr("Run Options"), page);
+    auto* runform = new QFormLayout(run);
+    runform->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    SE5 = named(new TSpinEdit(0, 16, 0, run), "SE5", tr("Runs that may work at the same time"));
+    runform->addRow(tr("Max Threads:"), SE5);
+    grid->addWidget(run, 1, 1);
+
+    auto* clientserver = new QGroupBox(tr("Client-Server Mode"), page);
+    auto* cslayout = new QVBoxLayout(clientserver);
+    Csmode = named(new QCheckBox(tr("Active"), clientserver), "Csmode",
+                   tr("Share the runs of batches over stored splits between machines (from the next start)"));
+    cslayout->addWidget(Csmode);
+    Clientorserver = named(new TRadioGroup(tr("Run Mode"), {"Client", "Server"}, 2, clientserver), "Clientorserver",
+                           tr("Whether this machine runs jobs or hands them out"));
+    Clientorserver->setItemIndex(0);
+    cslayout->addWidget(Clientorserver);
+    auto* csform = new QFormLayout;
+    Connectto = named(new QLineEdit(clientserver), "Connectto", tr("Address of the server"));
+    Connectto->setInputMask(QStringLiteral("000.000.000.000;_"));
+    Connectto->setMaxLength(15);
+    csform->addRow(tr("Connect to"), Connectto);
+    auto* reconnect = new QHBoxLayout;
+    SE19 = named(new TSpinEdit(10, 999, 999, clientserver), "SE19",
+                 tr("Delay of the attempt to connect again after a failed connection"));
+    reconnect->addWidget(SE19);
+    reconnect->addWidget(new QLabel(tr("seconds."), clientserver));
+    reconnect->addStretch(1);
+    csform->addRow(tr("Reconnect in"), reconnect);
+    cslayout->addLayout(csform);
+    grid->addWidget(clientserver, 2, 1);
+
+    auto* view = new QGroupBox(tr("View Options"), page);
+    auto* viewlayout = new QFormLayout(view);
+    viewlayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    SE = named(new TSpinEdit(0, 32767, 1, view), "SE", tr("Most instances listed under a tree node"));
+    viewlayout->addRow(tr("Max Elements"), SE);
+    CheckBox3 = named(new QCheckBox(tr("Changes directory when the other change"), view), "CheckBox3",
+                      tr("The file lists follow each other's folder"));
+    viewlayout->addRow(CheckBox3);
+    grid->addWidget(view, 3, 1);
+
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+    return scroll;
+}
+
+}  // namespace varno

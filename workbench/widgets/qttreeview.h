@@ -1,0 +1,32 @@
+#pragma once
+// A tree view of the window as the core fills it: items numbered in the
+// order they were added, each showing one node of a tree.
+#include <QPointer>
+#include <QTreeWidget>
+#include <vector>
+
+#include "core/run/runview.h"
+
+namespace varno {
+
+class Qttreeview final : public Treeview {
+public:
+    explicit Qttreeview(QTreeWidget* widget) : widget_(widget) {}
+
+    void clear() override;
+    Treeitem additem(Treeitem parent, const std::string& text, const Tnode* node) override;
+
+    // Empties the view and shows the tree of root, one item per node in
+    // pre-order, each under its parent's item.
+    void showtree(const Tnode& root);
+    // The node an item shows; nullptr for an item of no node.
+    const Tnode* nodeof(const QTreeWidgetItem* item) const;
+    QTreeWidget* widget() const { return widget_; }
+
+private:
+    QPointer<QTreeWidget> widget_;
+    std::vector<QTreeWidgetItem*> items_;
+    std::vector<const Tnode*> nodes_;
+};
+
+}  // namespace varno
