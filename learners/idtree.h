@@ -11,6 +11,8 @@
 // A run is made with makerun<TIdtree>(links), set up by the run driver (its
 // dataset, sets and copies, prune set, class weights, options, datasize,
 // names and end handler) and then started.
+#include <vector>
+
 #include "learners/univariate.h"
 
 namespace varno {
@@ -20,10 +22,9 @@ public:
     explicit TIdtree(const Runlinks& links);
 
     // Grows the subtree below node, the run's training set or a leaf of its
-    // tree, nodes taken in pre-order (each node before its children, the
-    // children in order). A stop request leaves every node not yet visited
-    // unsplit.
-    void buildtree(Tnode& node);
+    // tree, through the growth walk of the tree learner base (nodes taken in
+    // pre-order; a stop request leaves every node not yet visited unsplit).
+    void buildtree(Tnode& node) { grow(node); }
 
 protected:
     // An interactive run starts its page's progress and curves, grows, prunes
@@ -31,18 +32,32 @@ protected:
     // and prunes.
     void Execute() override;
 
+    // The node's split: the candidate of lowest merit, when that merit is
+    // below the node's own impurity.
+    Tsplitverdict choosesplit(Tnode& node) override;
+    // A discrete choice by discretesplit, a continuous one at its cuts; the
+    // node shows the merit of its split as its impurity.
+    void applysplit(Tnode& node) override;
+    // A leaf shows its own impurity.
+    void leafmade(Tnode& node) override;
+
 private:
-    struct Tchoice;
+    // The best split found at a node: a discrete feature (no cuts) or a
+    // continuous one with its bounds as the multi-cut search left them.
+    struct Tchoice {
+        double merit = 100.0;   // above every impurity, so the start never wins
+        int feature = 0;        // 0: no candidate
+        int cutcount = 0;       // 0: a discrete split
+        std::vector<double> cuts;
+    };
 
     void runinteractive();
     void growandprune();
     // The candidate of lowest merit over every feature; ties keep the first:
     // the lower feature, and within a continuous feature the fewer cuts.
     Tchoice bestsplit(const Tnode& node);
-    void makeleaf(Tnode& node, double impurity);
-    // The curves, the size of the tree and the memory in use, on the page (or
-    // the memory on the batch page).
-    void reportgrowth(int nodes, int leaves);
+
+    Tchoice chosen_;            // of the node choosesplit decided last
 };
 
 }  // namespace varno

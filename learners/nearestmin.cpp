@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "core/tree/classify.h"
@@ -84,12 +83,6 @@ int TNearestmin::countcorrect(Tnode& set) {
     }
     showstatus(1, testresulttext(correct, countinstances(set)));
     return correct;
-}
-
-void TNearestmin::runterminate(TRuntype& sender) {
-    auto* run = dynamic_cast<TNearestmin*>(&sender);
-    if (!run) throw std::logic_error("the nearest-mean end handler is attached to a run of another learner");
-    run->onmain([run] { run->publishresults(); });
 }
 
 void TNearestmin::publishresults() {

@@ -9,7 +9,8 @@
 // The run driver makes it with makerun<TNearestmin>(links), sets it up like
 // every run (its dataset definition, sets and copies, options, names and
 // numbers; the prune set and class weights go unused) without z-scoring,
-// attaches run->OnTerminate = &TNearestmin::runterminate, and starts it.
+// attaches the end handler of every run (TRuntype::runterminate), and starts
+// it.
 #include <string>
 #include <vector>
 
@@ -44,15 +45,12 @@ public:
     // status panel 1 shows the result. Returns the number correct.
     int countcorrect(Tnode& set);
 
-    // The end handler the run driver attaches to a nearest-mean run: on the
-    // main thread it carries out the run's publishresults. Refused
-    // (logic_error) for a run of another learner.
-    static void runterminate(TRuntype& sender);
+    Tfamily family() const override { return Tfamily::nearestmean; }
 
     // Main thread: publishes the finished run (learners/publish.h): the run
     // time in status panel 2, no tree file, the result message or the batch
     // row without node figures, counted by countcorrect on the test set.
-    void publishresults();
+    void publishresults() override;
 
 protected:
     // Interactive: the page's instance list gets a column per feature, the

@@ -1,7 +1,6 @@
 #include "learners/publish.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "core/run/prompter.h"
 #include "core/tree/treefile.h"
@@ -76,15 +75,9 @@ void publishresults(TRuntype& run, const Publishing& how) {
     }
 }
 
-void TUnivariate::runterminate(TRuntype& sender) {
-    auto* run = dynamic_cast<TUnivariate*>(&sender);
-    if (!run) throw std::logic_error("the univariate end handler is attached to a run of another learner");
-    run->onmain([run] { run->publishresults(); });
-}
-
 void TUnivariate::publishresults() {
     const Publishing how{3, trainset.get(), learnername, [this] {
-                             return Runfigures{countcorrect(*trainset, *testset, false), countinstances(*testset),
+                             return Runfigures{countcorrect(*trainset, *testset), countinstances(*testset),
                                                nodefigures(*trainset)};
                          }};
     varno::publishresults(*this, how);
@@ -93,7 +86,7 @@ void TUnivariate::publishresults() {
 void TUnivariate::showresults() {
     showtree();
     showcolumns(data.featurecount);
-    showstatus(2, testresulttext(countcorrect(*trainset, *testset, false), countinstances(*testset)));
+    showstatus(2, testresulttext(countcorrect(*trainset, *testset), countinstances(*testset)));
     hideprogress();
     onmain([this] { view().offerlistpopup(); });
 }

@@ -31,17 +31,13 @@ public:
     // majority is that of its instances.
     void discretesplit(Tnode& node, int k);
 
-    // The end handler the run driver attaches to a univariate run
-    // (run.OnTerminate = &TUnivariate::runterminate): on the main thread it
-    // carries out the run's publishresults. Refused (logic_error) for a run
-    // of another family.
-    static void runterminate(TRuntype& sender);
+    Tfamily family() const override { return Tfamily::univariate; }
 
     // Main thread: publishes the finished run (learners/publish.h): the run
     // time in status panel 3, the tree file under the learner's folder, the
     // result message or the batch row with the test result counted afresh
     // and the tree's nodes and leaves.
-    void publishresults();
+    void publishresults() override;
 
 protected:
     // End of an interactive run, in the run's thread: the page's tree view

@@ -104,7 +104,8 @@ TForm1::~TForm1() {
 
 Runlinks TForm1::runlinks(int learner) {
     const bool clientmode = Csmode->isChecked() && Clientorserver->itemIndex() == 0;
-    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_, clientmode};
+    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_, clientmode,
+                    runtimerandom()};
 }
 
 int TForm1::maxthreads() { return SE5->value(); }

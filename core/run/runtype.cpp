@@ -37,6 +37,10 @@ void TRuntype::copyoptions(const TOptions& options) {
     treedir = options.treedir;
 }
 
+void TRuntype::runterminate(TRuntype& sender) {
+    sender.onmain([&sender] { sender.publishresults(); });
+}
+
 void TRuntype::start() {
     if (started_) throw std::logic_error("a run is started twice");
     if (!trainset || !testset || !traincopy || !testcopy)

@@ -37,6 +37,7 @@
 #include "core/run/options.h"
 #include "core/run/runview.h"
 #include "platform/mainthread.h"
+#include "platform/random.h"
 
 namespace varno {
 
@@ -51,6 +52,18 @@ struct Runlinks {
     // "Active" was checked with "Run Mode" "Client" when the run was created;
     // later changes of those options do not reach the run.
     bool clientmode = false;
+    // The generator the run draws from: the one every run of the program
+    // shares, unless a test gives a run its own seeded one.
+    TRandom& random = runtimerandom();
+};
+
+// The learner families. A run's family decides how its trees' numeric
+// branches are tested (hyperplanes for the multivariate trees), how its tree
+// grows and how it is published.
+enum class Tfamily {
+    univariate,     // ID3-style trees and the genetic search over them
+    multivariate,   // hyperplane, discriminant and network trees
+    nearestmean,    // the nearest-mean classifier, without a tree
 };
 
 // The column titles "F1" to "Fn" of an instance list; none for n below 1.
@@ -89,7 +102,19 @@ public:
     std::filesystem::path trainfile;     // its stem names the saved tree
     std::string learnername;             // set by the learner
     // The end handler, carried out on the main thread after Execute returned.
+    // The run driver attaches runterminate.
     std::function<void(TRuntype&)> OnTerminate;
+
+    // The end handler of every learner: it has the run's publishresults
+    // carried out on the main thread.
+    static void runterminate(TRuntype& sender);
+
+    virtual Tfamily family() const = 0;
+
+    // Main thread, once Execute has returned: the family's publishing of the
+    // finished run (the run time, the tree file, finished, then the result
+    // message or the batch row).
+    virtual void publishresults() = 0;
 
     // The option values a run keeps: prepruning, postpruning, splitno,
     // partitionmerit and treedir.
@@ -148,6 +173,8 @@ public:
     Runview& view() { return links_.view; }
     Publisher& publisher() { return links_.publisher; }
     Mainbridge& bridge() { return links_.bridge; }
+    // Any thread: the generator the run draws from.
+    TRandom& random() { return links_.random; }
 
     // Carries out fn on the main thread and waits for it.
     template <class F>

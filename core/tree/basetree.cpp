@@ -48,16 +48,32 @@ void TBasetree::collectvalues(const Tnode& set) {
     }
 }
 
+Tcutsearch TBasetree::cutsearch(const Tnode& set, int k, int most) const {
+    const Tfeaturekeys keys = featurekeys(set, k, data);
+    const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
+    return Tcutsearch(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
+                      partitionmerit, most);
+}
+
 double TBasetree::bestcuts(const Tnode& set, int k, int m) {
     collectvalues(set);
     if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size()) return 100.0;
-    const Tfeaturekeys keys = featurekeys(set, k, data);
-    const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
-    const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
-                            partitionmerit, m);
-    Tcutchoice choice = search.best(m, cutway);
+    Tcutchoice choice = cutsearch(set, k, m).best(m, cutway);
     if (choice.found()) cuts = std::move(choice.cuts);
     return choice.merit;
+}
+
+Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most) const {
+    Tcutpick pick;
+    if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size() || most < 1) return pick;
+    // One search serves every number of cuts: it scores for each the tuples
+    // that a search of its own would.
+    const Tcutsearch search = cutsearch(set, k, most);
+    for (int m = 1; m <= most; ++m) {
+        Tcutchoice choice = search.best(m, cutway);
+        if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};
+    }
+    return pick;
 }
 
 long double TBasetree::projection(const Telement& instance, const Thyperplane& weights, int n) {
@@ -89,11 +105,11 @@ void TBasetree::setcurvepoint(int n, int traincorrect, int traincount, int testc
 namespace {
 
 // The count of set's instances classified correctly, leaving their marks.
-int countkeepingmarks(const TBasetree& run, const Tnode& root, Tnode& set, bool multivariate) {
+int countkeepingmarks(const TBasetree& run, const Tnode& root, Tnode& set) {
     std::vector<bool> marks;
     marks.reserve(set.instances.size());
     for (const Telement& e : set.instances) marks.push_back(e.marked);
-    const int correct = run.countcorrect(root, set, multivariate);
+    const int correct = run.countcorrect(root, set);
     for (std::size_t i = 0; i < marks.size(); ++i) set.instances[i].marked = marks[i];
     return correct;
 }
@@ -102,15 +118,15 @@ int countof(const Pnode& set) { return set ? static_cast<int>(set->instances.siz
 
 }  // namespace
 
-void TBasetree::recordcurvepoint(int n, const Tnode& root, bool multivariate) {
-    const int traincorrect = traincopy ? countkeepingmarks(*this, root, *traincopy, multivariate) : 0;
-    const int testcorrect = testcopy ? countkeepingmarks(*this, root, *testcopy, multivariate) : 0;
+void TBasetree::recordcurvepoint(int n, const Tnode& root) {
+    const int traincorrect = traincopy ? countkeepingmarks(*this, root, *traincopy) : 0;
+    const int testcorrect = testcopy ? countkeepingmarks(*this, root, *testcopy) : 0;
     setcurvepoint(n, traincorrect, countof(traincopy), testcorrect, countof(testcopy));
 }
 
-void TBasetree::postprune(Tnode& node, bool multivariate) {
+void TBasetree::postprune(Tnode& node) {
     if (!trainset || !pruneset) return;
-    varno::postprune(node, prunecount(*trainset, *pruneset, data, forest, multivariate));
+    varno::postprune(node, prunecount(*trainset, *pruneset, data, forest, multivariate()));
 }
 
 void TBasetree::showprogress() { showprogress(placedcount, datasize); }

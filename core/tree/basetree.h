@@ -1,10 +1,11 @@
 #pragma once
 // What every tree learner's run shares: the two accuracy curves of its page,
 // the results of the latest split search, the network under training or
-// evaluation, and the distinct value texts of the set searched last. A
-// learner derives from this, fills its page's links and writes Execute: it
-// grows its tree on trainset, records a curve point per node count, reports
-// progress, and polls Terminated() before each node.
+// evaluation, the distinct value texts of the set searched last, and the one
+// growth walk. A learner derives from this, fills its page's links and writes
+// Execute; it grows its tree with grow(), through the hooks by which it
+// chooses and applies a node's split, and the walk does the rest: the stop
+// poll, the curve points, the progress, the leaf test and the placed count.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,10 +16,19 @@
 #include "core/tree/continuoussplit.h"
 #include "core/tree/curve.h"
 #include "core/tree/cutsearch.h"
+#include "core/tree/growthpolicy.h"
 #include "core/data/nodes.h"
 #include "core/run/runtype.h"
 
 namespace varno {
+
+// The best choice of 1 to some most cut values of a numeric feature.
+struct Tcutpick {
+    double merit = 100.0;                // above every impurity: no pick
+    int count = 0;                       // cut values; 0 when the values offer no cut
+    std::vector<double> cuts;            // bounds: lowest, the cut values, highest
+    bool found() const { return count > 0; }
+};
 
 class TBasetree : public TRuntype {
 public:
@@ -52,6 +62,12 @@ public:
     // the set's instances (after collectvalues(set)); its bounds are left in
     // cuts. 100.0, with cuts as they were, when the values offer no cut.
     double bestcuts(const Tnode& set, int k, int m);
+    // The best cuts up to Split No: over m = 1..most cut values of numeric
+    // feature k, the choice of lowest merit; ties keep the fewer cuts. The
+    // value lists must be those of the set (collectvalues(set)), so a caller
+    // weighing every feature of a node collects them once. cuts is left as it
+    // was; a caller splitting on the pick puts its bounds there first.
+    Tcutpick bestcutsupto(const Tnode& set, int k, int most) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's
@@ -78,19 +94,39 @@ public:
     // Curve point n of the tree of root (with forest, its voting forest),
     // counted on traincopy and testcopy. The copies' marked flags stay as
     // they were, as if fresh copies had been counted.
-    void recordcurvepoint(int n, const Tnode& root, bool multivariate);
+    void recordcurvepoint(int n, const Tnode& root);
 
-    // Classification and counting with the run's dataset and forest flag.
-    bool classify(const Tnode& node, const Telement& instance, bool multivariate,
-                  Tpathlisting* path = nullptr) const {
-        return varno::classify(node, instance, data, multivariate, path);
+    // The run's trees test their numeric branches by hyperplane projections.
+    bool multivariate() const { return family() == Tfamily::multivariate; }
+
+    // Classification and counting with the run's dataset, family and forest
+    // flag.
+    bool classify(const Tnode& node, const Telement& instance, Tpathlisting* path = nullptr) const {
+        return varno::classify(node, instance, data, multivariate(), path);
     }
-    int countcorrect(const Tnode& root, Tnode& set, bool multivariate) const {
-        return varno::countcorrect(root, set, data, forest, multivariate);
+    int countcorrect(const Tnode& root, Tnode& set) const {
+        return varno::countcorrect(root, set, data, forest, multivariate());
     }
     // Reduced-error post-pruning of node's subtree, scoring the whole tree of
     // trainset on pruneset; without a prune set nothing is pruned.
-    void postprune(Tnode& node, bool multivariate);
+    void postprune(Tnode& node);
+
+    // The growth walk: grows the subtree below from, a node of the tree of
+    // root (from is root or one of its leaves), nodes taken in pre-order
+    // (each node before its children, the children in order), without
+    // recursion. At each node: its majority and purity, its used flags
+    // cleared; the stop poll (a stop request leaves every node not yet visited
+    // unsplit); the curve point at the tree's node count, the present node
+    // counted as a leaf, and the size text; the leaf test (pure, or fewer
+    // than datasize * prepruning instances under pre-pruning); then the
+    // learner's choosesplit and applysplit. A split that separates nothing
+    // is dealt with as the policy says; the children of a split are grown in
+    // turn. Leaves add their instances to placedcount and move the progress
+    // bar.
+    void grow(Tnode& root, Tnode& from, const Tgrowthpolicy& policy);
+    // The walk over the run's tree, from the root or one of its leaves, as
+    // the family grows.
+    void grow(Tnode& from) { grow(*trainset, from, Tgrowthpolicy::of(family())); }
 
     // Through the main thread: the progress bar at placedcount of datasize,
     // kept within 0..100.
@@ -119,6 +155,23 @@ public:
 
     // The inherited release, then the error curve and the value lists.
     void freesets() override;
+
+protected:
+    // The walk's hooks. choosesplit decides for a node that passed the leaf
+    // test, keeping what applysplit needs; applysplit gives the node its
+    // children, moving its instances into them. Without a split search of
+    // its own a learner's every node stays a leaf. leafmade is told of every
+    // leaf counted as placed; emptysplitkept of a split that separates
+    // nothing and stays (Temptysplit::keepleaves).
+    virtual Tsplitverdict choosesplit(Tnode&) { return Tsplitverdict::leaf; }
+    virtual void applysplit(Tnode&) {}
+    virtual void leafmade(Tnode&) {}
+    virtual void emptysplitkept(Tnode&) {}
+
+private:
+    class Tgrowthwalk;
+    // The search behind bestcuts and bestcutsupto, after collectvalues(set).
+    Tcutsearch cutsearch(const Tnode& set, int k, int most) const;
 };
 
 }  // namespace varno

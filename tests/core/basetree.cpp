@@ -20,6 +20,9 @@ public:
     using TBasetree::TBasetree;
     std::function<void(Scriptedtree&)> body;
 
+    Tfamily family() const override { return Tfamily::univariate; }
+    void publishresults() override { finished = true; }
+
 protected:
     void Execute() override {
         if (body) body(*this);
@@ -243,7 +246,7 @@ TEST_F(TreecountTest, ACurvePointCountsBothCopiesAndLeavesTheirMarks) {
     run->traincopy = classset({"a", "a", "b"}, true);
     run->testcopy = newset();
     const Pnode root = leaf(nullptr, 1);
-    run->recordcurvepoint(4, *root, false);
+    run->recordcurvepoint(4, *root);
     EXPECT_EQ(run->trainacc.at(4), 67);
     EXPECT_EQ(run->testacc.at(4), 0);
     for (const Telement& e : run->traincopy->instances) EXPECT_TRUE(e.marked);
@@ -252,18 +255,18 @@ TEST_F(TreecountTest, ACurvePointCountsBothCopiesAndLeavesTheirMarks) {
     run->forest = true;
     Pnode forest = newnode("Trees", "", ' ', nullptr, {}, 0);
     for (int majority : {1, 2, 2}) forest->children.push_back(leaf(forest.get(), majority));
-    run->recordcurvepoint(5, *forest, false);
+    run->recordcurvepoint(5, *forest);
     EXPECT_EQ(run->trainacc.at(5), 33);
 }
 
 TEST_F(TreecountTest, PostPruningScoresTheWholeTreeOnThePruneSet) {
     run->trainset = leaf(nullptr, 1);
     run->trainset->children.push_back(leaf(run->trainset.get(), 2));
-    run->postprune(*run->trainset, false);
+    run->postprune(*run->trainset);
     EXPECT_EQ(run->trainset->children.size(), 1u);   // no prune set: nothing is pruned
 
     run->pruneset = classset({"a", "a", "b"}, false);
-    run->postprune(*run->trainset, false);
+    run->postprune(*run->trainset);
     EXPECT_TRUE(run->trainset->children.empty());
     EXPECT_EQ(run->trainset->majority, 1);
 }

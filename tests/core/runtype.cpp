@@ -26,6 +26,12 @@ class Scriptedrun : public TRuntype {
 public:
     using TRuntype::TRuntype;
     std::function<void(Scriptedrun&)> body;
+    std::function<void(Scriptedrun&)> publishing;
+
+    Tfamily family() const override { return Tfamily::univariate; }
+    void publishresults() override {
+        if (publishing) publishing(*this);
+    }
 
 protected:
     void Execute() override {

@@ -45,7 +45,6 @@ TEST(Learnertable, TheBuiltLearnersAreTheRunnableOnes) {
     std::string built;
     for (int index = 0; index < kLearnercount; ++index) {
         const Tlearnerkind& kind = learnerkind(index);
-        EXPECT_EQ(kind.built(), kind.runterminate != nullptr) << kind.letter;
         if (kind.built()) built += kind.letter;
     }
     EXPECT_EQ(runnableletters(), built);

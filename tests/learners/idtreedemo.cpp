@@ -110,7 +110,7 @@ TEST(Idtreedemo, DefaultRunsOnEveryDemoDatasetEndAndPublish) {
         run->batchmode = false;
         run->savepending = true;
         run->trainfile = halves.data.datafile;
-        run->OnTerminate = &TUnivariate::runterminate;
+        run->OnTerminate = &TRuntype::runterminate;
         run->start();
         run->waitfor();
         ASSERT_TRUE(run->finished) << name;

@@ -155,7 +155,7 @@ protected:
         for (Telement e : {integerinstance(1, "red", "a"), integerinstance(11, "blue", "b"),
                            integerinstance(6, "red", "b")})
             addinstance(*run->testset, std::move(e));
-        run->OnTerminate = &TNearestmin::runterminate;
+        run->OnTerminate = &TRuntype::runterminate;
         return run;
     }
 
@@ -207,26 +207,6 @@ TEST_F(NearestminRunTest, ABatchRowLeavesTheNodeCellAndAClientSendsNoNodeFigures
     EXPECT_TRUE(publisher.saved.empty());
 }
 
-TEST_F(NearestminRunTest, TheHandlerRefusesARunOfAnotherLearner) {
-    class Otherrun : public TRuntype {
-    public:
-        using TRuntype::TRuntype;
-
-    protected:
-        void Execute() override {}
-    };
-    auto run = makerun<Otherrun>(Runlinks{bridge, view, publisher, false});
-    run->batchmode = true;
-    run->trainset = newset();
-    run->testset = newset();
-    run->traincopy = newset();
-    run->testcopy = newset();
-    run->OnTerminate = &TNearestmin::runterminate;
-    finish(*run);
-    EXPECT_TRUE(run->finished);
-    EXPECT_TRUE(run->failed);
-}
-
 // Iris from the demo catalogue over the seeded half split, set up as the run
 // driver sets up a batch run: well-known nearest-mean accuracy there is
 // around 90 %.
@@ -252,7 +232,7 @@ TEST(NearestminIris, TheSeededHalfSplitOfIrisIsClassifiedAtLeastFourFifthsRight)
     run->batchmode = true;
     run->runno = 1;
     run->runname = "-Nearestmean--R";
-    run->OnTerminate = &TNearestmin::runterminate;
+    run->OnTerminate = &TRuntype::runterminate;
     run->start();
     run->waitfor();
     ASSERT_FALSE(run->failed) << run->failure;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ using testing::TempFolder;
 class Treerun : public TRuntype {
 public:
     using TRuntype::TRuntype;
+    std::function<void()> publishing;
+
+    Tfamily family() const override { return Tfamily::univariate; }
+    void publishresults() override { publishing(); }
 
 protected:
     void Execute() override {
@@ -75,12 +80,13 @@ protected:
         run->traincopy = newset();
         run->testcopy = newset();
         Treerun* self = run.get();
-        run->OnTerminate = [this, self](TRuntype& ended) {
-            publishresults(ended, Publishing{3, self->trainset.get(), "Idtree", [this, self] {
+        run->publishing = [this, self] {
+            publishresults(*self, Publishing{3, self->trainset.get(), "Idtree", [this, self] {
                                                  ++counts;
                                                  return Runfigures{45, 50, nodefigures(*self->trainset)};
                                              }});
         };
+        run->OnTerminate = &TRuntype::runterminate;
         return run;
     }
 
@@ -262,7 +268,7 @@ protected:
             addinstance(*run->testset, instance(value, classname));
         run->traincopy = newset();
         run->testcopy = newset();
-        run->OnTerminate = &TUnivariate::runterminate;
+        run->OnTerminate = &TRuntype::runterminate;
         return run;
     }
 };
@@ -301,15 +307,6 @@ TEST_F(UnivariateEndTest, BatchAndClientRunsPublishTheTestResultAndTheTreeSize) 
     ASSERT_FALSE(client->failed) << client->failure;
     EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;3;2;2/5;" + view.status[3] + ";3/2"}));
     EXPECT_FALSE(fs::exists(folder / "TREES"));
-}
-
-TEST_F(UnivariateEndTest, TheHandlerRefusesARunOfAnotherFamily) {
-    auto run = newrun(false, true);
-    run->OnTerminate = &TUnivariate::runterminate;
-    finish(*run);
-    EXPECT_TRUE(run->finished);
-    EXPECT_TRUE(run->failed);
-    EXPECT_EQ(publisher.batchrows[7][1].rfind("Failed: ", 0), 0u);
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ Runptr<> makeidtree(const Runlinks& links, const TOptions&) { return makerun<TId
 Runptr<> makenearestmin(const Runlinks& links, const TOptions&) { return makerun<TNearestmin>(links); }
 
 const std::array<Tlearnerkind, kLearnercount> kLearners = {{
-    {'I', "-Idtree-", false, &makeidtree, &TUnivariate::runterminate},
-    {'N', "-Nearestmean-", false, &makenearestmin, &TNearestmin::runterminate},
-    {'C', "-Cart-", true, nullptr, nullptr},
-    {'G', "-Geneticid3-", false, nullptr, nullptr},
-    {'M', "-Multigenetic-", true, nullptr, nullptr},
-    {'L', "-LDA-", true, nullptr, nullptr},
-    {'E', "-Neural-", true, nullptr, nullptr},
+    {'I', "-Idtree-", false, &makeidtree},
+    {'N', "-Nearestmean-", false, &makenearestmin},
+    {'C', "-Cart-", true, nullptr},
+    {'G', "-Geneticid3-", false, nullptr},
+    {'M', "-Multigenetic-", true, nullptr},
+    {'L', "-LDA-", true, nullptr},
+    {'E', "-Neural-", true, nullptr},
 }};
 
 }  // namespace

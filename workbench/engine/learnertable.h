@@ -3,8 +3,9 @@
 // is its learner number (the Tag of its page's Dataset list, tool buttons,
 // curve panels and scatter box); the number less one is its learner index
 // 0..6, which indexes every per-learner array of the window. Each entry says
-// how a run of the learner is made, named and ended; a learner not built yet
-// has no maker, and nothing runs it.
+// how a run of the learner is made and named; a learner not built yet has
+// no maker, and nothing runs it. Every run ends through the one end handler,
+// which has its family publish it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,8 +34,6 @@ struct Tlearnerkind {
     // A run of the learner, not started, its constructor arguments read from
     // options now; null while the learner is not built.
     Runptr<> (*make)(const Runlinks& links, const TOptions& options);
-    // The end handler of the learner's family.
-    void (*runterminate)(TRuntype& sender);
 
     bool built() const { return make != nullptr; }
 };

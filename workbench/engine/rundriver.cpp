@@ -136,7 +136,7 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
         normalizeset(*run->trainset, run->data, run->means, run->deviations);
         integertoreal(run->data);
     }
-    run->OnTerminate = kind.runterminate;
+    run->OnTerminate = &TRuntype::runterminate;
     run->start();
 
     slots_[at(slotno)] = Trunslot{learner, std::move(run)};
