@@ -20,7 +20,9 @@ public:
     using TBasetree::TBasetree;
     std::function<void(Scriptedtree&)> body;
 
-    Tfamily family() const override { return Tfamily::univariate; }
+    Tfamily kind = Tfamily::univariate;
+
+    Tfamily family() const override { return kind; }
     void publishresults() override { finished = true; }
 
 protected:
@@ -301,6 +303,83 @@ TEST_F(SplitsearchTest, TheSplitFollowsTheCutsOfTheLastSearch) {
     Tnode other = setof({row(intvalue(1), "a")});
     EXPECT_FALSE(run->splitcontinuous(other, 1, 1));
     EXPECT_TRUE(other.children.empty());
+}
+
+// The loop over 1 to Split No cuts picks what a search of its own per number
+// of cuts finds, the fewer cuts on equal merits, and leaves cuts alone.
+TEST_F(SplitsearchTest, TheBestCutsUpToSplitNoTakeTheFewestCutsOfTheLowestMerit) {
+    // a a b b a a: two cuts separate the classes, one cannot.
+    const Tnode two = setof({row(intvalue(1), "a"), row(intvalue(2), "a"), row(intvalue(3), "b"),
+                             row(intvalue(4), "b"), row(intvalue(5), "a"), row(intvalue(6), "a")});
+    // a a b b: one cut separates them, a second adds nothing.
+    const Tnode one = setof({row(intvalue(1), "a"), row(intvalue(2), "a"), row(intvalue(3), "b"),
+                             row(intvalue(4), "b")});
+    struct Case {
+        const Tnode* set;
+        int most;
+        int count;
+    };
+    for (const Case& c : {Case{&two, 1, 1}, Case{&two, 3, 2}, Case{&one, 3, 1}}) {
+        std::vector<double> merits;
+        std::vector<std::vector<double>> bounds;
+        for (int m = 1; m <= c.most; ++m) {
+            merits.push_back(run->bestcuts(*c.set, 1, m));
+            bounds.push_back(run->cuts);
+        }
+        run->collectvalues(*c.set);
+        run->cuts = {7.0};
+        const Tcutpick pick = run->bestcutsupto(*c.set, 1, c.most);
+        ASSERT_TRUE(pick.found());
+        EXPECT_EQ(pick.count, c.count) << c.most;
+        EXPECT_EQ(pick.merit, merits[static_cast<std::size_t>(c.count) - 1]);
+        EXPECT_EQ(pick.cuts, bounds[static_cast<std::size_t>(c.count) - 1]);
+        EXPECT_EQ(run->cuts, (std::vector<double>{7.0}));
+    }
+
+    const Tnode missing = setof({row(textvalue("?"), "a"), row(textvalue("?"), "b")});
+    run->collectvalues(missing);
+    EXPECT_FALSE(run->bestcutsupto(missing, 1, 3).found());
+    EXPECT_EQ(run->bestcutsupto(missing, 1, 3).merit, 100.0);
+    EXPECT_FALSE(run->bestcutsupto(missing, 2, 3).found());   // the class feature has no value list
+}
+
+// The run's family says how numeric branches test: by the feature's value
+// against the branch text, or by the projection on the branch's hyperplane
+// against its threshold. Classifying, counting and pruning all follow it.
+TEST_F(SplitsearchTest, TheRunsFamilyChoosesHowItsTreesTestNumericBranches) {
+    run->data.inputcount = 1;
+    run->trainset = newnode("All", "", ' ', nullptr, {}, 0);
+    Tnode& root = *run->trainset;
+    root.majority = 1;
+    for (const char op : {'<', '>'}) {
+        Tnode* child = root.children.emplace_back(newnode(std::string("Feature1") + op + "5", "5", op, &root, {}, 1)).get();
+        child->weights = {0.0, 2.0, 3.0};   // 2 x input 1 against 3
+        child->majority = op == '<' ? 1 : 2;
+    }
+    // Feature 1 is 2: at most 5, but twice it is above 3.
+    Tnode set = setof({row(intvalue(2), "b")});
+    struct Case {
+        Tfamily family;
+        bool correct;
+    };
+    for (const Case& c : {Case{Tfamily::univariate, false}, Case{Tfamily::multivariate, true}}) {
+        run->kind = c.family;
+        EXPECT_EQ(run->classify(root, set.instances[0]), c.correct);
+        EXPECT_EQ(run->countcorrect(root, set), c.correct ? 1 : 0);
+        run->traincopy = newset();
+        copyset(set, run->traincopy, false);
+        run->recordcurvepoint(3, root);
+        EXPECT_EQ(run->trainacc.at(3), c.correct ? 100 : 0);
+    }
+    // Pruning scores the prune set the same way: the multivariate tree is
+    // right where the root alone is wrong, so it stays.
+    run->pruneset = newset();
+    copyset(set, run->pruneset, false);
+    run->postprune(root);
+    EXPECT_EQ(root.children.size(), 2u);
+    run->kind = Tfamily::univariate;
+    run->postprune(root);
+    EXPECT_TRUE(root.children.empty());
 }
 
 TEST_F(SplitsearchTest, ThresholdsAlongAFeatureOrAProjection) {

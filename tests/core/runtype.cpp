@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/run/memoryerror.h"
+#include "platform/random.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/recording_view.h"
 
@@ -150,6 +151,49 @@ TEST_F(RunTest, TheEndHandlerRunsOnceOnTheMainThreadAfterTheWork) {
     EXPECT_EQ(bridge.drain(), 0u);
     run.reset();
     EXPECT_EQ(endcalls, 1);
+}
+
+// Every learner ends through the one end handler, which has the run's own
+// family publish it.
+TEST_F(RunTest, TheOneEndHandlerHasTheRunPublishItselfOnTheMainThread) {
+    auto run = newrun();
+    setup(*run);
+    run->OnTerminate = &TRuntype::runterminate;
+    int published = 0;
+    bool publishedonmain = false;
+    run->publishing = [&](Scriptedrun& self) {
+        ++published;
+        publishedonmain = bridge.onmain();
+        self.finished = true;
+    };
+    run->start();
+    run->waitfor();
+    EXPECT_EQ(published, 1);
+    EXPECT_TRUE(publishedonmain);
+    EXPECT_TRUE(run->finished);
+    EXPECT_FALSE(run->failed);
+}
+
+// A run draws from the generator of its links: the program's shared one
+// unless it is given its own, whose sequence it then takes alone.
+TEST_F(RunTest, ARunDrawsFromTheGeneratorItsLinksGive) {
+    const Runlinks shared{bridge, view, publisher, false};
+    EXPECT_EQ(&shared.random, &runtimerandom());
+
+    TRandom own(kStartseed);
+    auto run = makerun<Scriptedrun>(Runlinks{bridge, view, publisher, false, own});
+    setup(*run);
+    std::vector<int> drawn;
+    run->body = [&](Scriptedrun& self) {
+        for (int i = 0; i < 3; ++i) drawn.push_back(self.random().draw(1000));
+    };
+    const std::uint32_t sharedstate = runtimerandom().state();
+    run->start();
+    run->waitfor();
+    TRandom expected(kStartseed);
+    EXPECT_EQ(drawn, (std::vector<int>{expected.draw(1000), expected.draw(1000), expected.draw(1000)}));
+    EXPECT_EQ(own.state(), expected.state());
+    EXPECT_EQ(runtimerandom().state(), sharedstate);
 }
 
 // The body shows its progress through the main thread while the main thread
