@@ -121,8 +121,8 @@ public:
     // than datasize * prepruning instances under pre-pruning); then the
     // learner's choosesplit and applysplit. A split that separates nothing
     // is dealt with as the policy says; the children of a split are grown in
-    // turn. Leaves add their instances to placedcount and move the progress
-    // bar.
+    // turn. While the growth is shown, the leaves add their instances to
+    // placedcount and move the progress bar.
     void grow(Tnode& root, Tnode& from, const Tgrowthpolicy& policy);
     // The walk over the run's tree, from the root or one of its leaves, as
     // the family grows.
@@ -161,8 +161,9 @@ protected:
     // test, keeping what applysplit needs; applysplit gives the node its
     // children, moving its instances into them. Without a split search of
     // its own a learner's every node stays a leaf. leafmade is told of every
-    // leaf counted as placed; emptysplitkept of a split that separates
-    // nothing and stays (Temptysplit::keepleaves).
+    // leaf the walk makes (by the leaf test, a declined search or a split
+    // taken back), not of a Tsplitverdict::unplacedleaf; emptysplitkept of a
+    // split that separates nothing and stays (Temptysplit::keepleaves).
     virtual Tsplitverdict choosesplit(Tnode&) { return Tsplitverdict::leaf; }
     virtual void applysplit(Tnode&) {}
     virtual void leafmade(Tnode&) {}
