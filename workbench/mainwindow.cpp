@@ -21,6 +21,8 @@
 #include "workbench/widgets/icons.h"
 #include "workbench/pages/learnerpage.h"
 #include "workbench/widgets/named.h"
+#include "workbench/optionbinder.h"
+#include "workbench/optiontable.h"
 #include "workbench/pages/pageview.h"
 #include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/radiogroup.h"
@@ -75,17 +77,18 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     buildviewmenu();
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =
-            std::make_unique<Pageview>(learnerpage(k), [this, k] { viewlistpopup = k; });
+            std::make_unique<Pageview>(learnerpage(k), [this, k] { state_->viewlistpopup = k; });
     publisher_ = std::make_unique<Windowpublisher>(*SB9, *SG1);
-    driver = std::make_unique<Rundriver>(Rundriverlinks{*this, catalogue, datasets, datadir, options, runtimerandom()});
+    state_ = std::make_unique<Workbench>(*this, runtimerandom());
     clientserver = std::make_unique<Clientservermode>(*this);
     publisher_->setsender([this](const std::string& message) { return clientserver->sendresult(message); });
     connect(this, &TForm1::definitionsready, clientserver.get(), &Clientservermode::switchsockets);
-    connectoptioncontrols();
+    binder_ = new Optionbinder(*this, *state_);
+    connect(binder_, &Optionbinder::handled, this, &TForm1::optionhandled);
     CsmodeClick();
     PageControl1->setCurrentIndex(Ldapage);
     // A first start has no stored "Max Threads": the slots still match the control.
-    driver->fit(SE5->value());
+    driver().fit(SE5->value());
 
     // A run's call to the main thread wakes the event loop, which serves it.
     bridge_.setwakeup([this] {
@@ -95,7 +98,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
 
 TForm1::~TForm1() {
     try {
-        driver->releaseall();
+        driver().releaseall();
     } catch (const std::logic_error&) {
         // A run half set up: the driver releases what it holds when it goes.
     }
@@ -124,8 +127,8 @@ void TForm1::setviewcolumns(const std::vector<std::string>& titles) {
 void TForm1::ComboBox2Change(int learner) {
     const int index = learnerpage(learner).datasetlist->itemIndex();
     if (index == -1) return;
-    driver->datasetindex = index;
-    driver->runall(learnerletters[static_cast<std::size_t>(learner)], Trunsource::splitdata, 0, 0);
+    driver().datasetindex = index;
+    driver().runall(learnerletters[static_cast<std::size_t>(learner)], Trunsource::splitdata, 0, 0);
 }
 
 void TForm1::buildpages() {
@@ -163,29 +166,28 @@ void TForm1::buildlearnerpages() {
     Edit3 = named(new QLineEdit(&cart), "Edit3", tr("Epsilon of the CART search"));
     Edit3->setMaximumWidth(110);
     cart.addoption(tr("Epsilon"), Edit3);
-    ComboBox7 = named(new TComboBox({"None", "Cart"}, &cart), "ComboBox7", tr("Backward feature elimination"));
+    ComboBox7 = named(makecombobox("ComboBox7", &cart), "ComboBox7", tr("Backward feature elimination"));
     cart.addoption(tr("Feature Selection"), ComboBox7);
 
     Learnerpage& genetic = learnerpage(3);
-    SE3 = named(new TSpinEdit(4, 120, 4, &genetic), "SE3", tr("Trees in each generation"));
+    SE3 = named(makespinedit("SE3", &genetic), "SE3", tr("Trees in each generation"));
     genetic.addoption(tr("Population Size"), SE3);
-    SE4 = named(new TSpinEdit(1, 500, 1, &genetic), "SE4", tr("Generations of the search"));
+    SE4 = named(makespinedit("SE4", &genetic), "SE4", tr("Generations of the search"));
     genetic.addoption(tr("Run Size"), SE4);
-    SE9 = named(new TSpinEdit(0, 10, 0, &genetic), "SE9", tr("Best trees that vote; 0 keeps one tree"));
+    SE9 = named(makespinedit("SE9", &genetic), "SE9", tr("Best trees that vote; 0 keeps one tree"));
     genetic.addoption(tr("Forest Size:"), SE9);
 
     Learnerpage& multigenetic = learnerpage(4);
-    SE7 = named(new TSpinEdit(4, 120, 4, &multigenetic), "SE7", tr("Hyperplanes in each generation"));
+    SE7 = named(makespinedit("SE7", &multigenetic), "SE7", tr("Hyperplanes in each generation"));
     multigenetic.addoption(tr("Population Size"), SE7);
-    SE8 = named(new TSpinEdit(1, 500, 1, &multigenetic), "SE8", tr("Generations of the search"));
+    SE8 = named(makespinedit("SE8", &multigenetic), "SE8", tr("Generations of the search"));
     multigenetic.addoption(tr("Run Size"), SE8);
 
-    const QStringList classselections = {"Exchange", "Meanexchange", "Meanselection", "Selection"};
     Learnerpage& lda = learnerpage(5);
-    ComboBox14 = named(new TComboBox(classselections + QStringList{"With all"}, &lda), "ComboBox14",
+    ComboBox14 = named(makecombobox("ComboBox14", &lda), "ComboBox14",
                        tr("How the classes at a node are put into two groups"));
     lda.addoption(tr("Class Selection"), ComboBox14);
-    ComboBox6 = named(new TComboBox({"Always", "When Required"}, &lda), "ComboBox6",
+    ComboBox6 = named(makecombobox("ComboBox6", &lda), "ComboBox6",
                       tr("When the principal components are taken"));
     lda.addoption(tr("PCA"), ComboBox6);
 
@@ -193,12 +195,12 @@ void TForm1::buildlearnerpages() {
     Edit13 = named(new QLineEdit(&neural), "Edit13", tr("Learning rate of the branch networks"));
     Edit13->setMaximumWidth(110);
     neural.addoption(tr("Learning Rate"), Edit13);
-    ComboBox17 = named(new TComboBox(classselections + QStringList{"With All"}, &neural), "ComboBox17",
+    ComboBox17 = named(makecombobox("ComboBox17", &neural), "ComboBox17",
                        tr("How the classes at a node are put into two groups"));
     neural.addoption(tr("Class Selection"), ComboBox17);
-    SE10 = named(new TSpinEdit(10, 500, 100, &neural), "SE10", tr("Training epochs of each network"));
+    SE10 = named(makespinedit("SE10", &neural), "SE10", tr("Training epochs of each network"));
     neural.addoption(tr("Run Size"), SE10);
-    ComboBox18 = named(new TComboBox({"Uni", "Multi", "Uni+Multi(f)", "Uni+Multi(t)"}, &neural), "ComboBox18",
+    ComboBox18 = named(makecombobox("ComboBox18", &neural), "ComboBox18",
                        tr("Networks without or with a hidden layer, or the better of both"));
     neural.addoption(tr("Layered"), ComboBox18);
 }
@@ -217,7 +219,6 @@ void TForm1::buildviewmenu() {
         action->setCheckable(true);
         action->setChecked(i == 0);
         viewchoice_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, i] { Trainset1Click(i); });
     }
     for (int k = 0; k < kLearnercount; ++k) {
         QTreeWidget* list = learnerpage(k).instancelist;
@@ -227,10 +228,10 @@ void TForm1::buildviewmenu() {
     }
 }
 
+// The option binder takes the choice into the view option.
 void TForm1::Trainset1Click(int choice) {
     if (choice < 0 || choice >= PopupMenu6->actions().size()) return;
-    viewwhat = choice;
-    PopupMenu6->actions().at(choice)->setChecked(true);
+    PopupMenu6->actions().at(choice)->trigger();
 }
 
 std::vector<QWidget*> TForm1::datasetlists() const {

@@ -16,6 +16,7 @@
 #include "core/data/nodes.h"
 #include "core/run/options.h"
 #include "workbench/engine/rundriver.h"
+#include "workbench/engine/workbench.h"
 #include "platform/inifile.h"
 
 class QAction;
@@ -38,6 +39,7 @@ class Batchpage;
 class Clientservermode;
 class Learnerpage;
 class Mainbridge;
+class Optionbinder;
 class Pageview;
 class Qttreeview;
 class TComboBox;
@@ -55,6 +57,7 @@ class TForm1 : public QMainWindow, public Rundriverhost {
     // Declared before the driver, whose runs reach them until it is gone.
     std::array<std::unique_ptr<Pageview>, kLearnercount> pageviews_;
     std::unique_ptr<Windowpublisher> publisher_;
+    std::unique_ptr<Workbench> state_;
 
 public:
     // The pages of PageControl1, by index.
@@ -79,24 +82,13 @@ public:
     void readfromregistry();
     void writetoregistry();
 
-    // The option values the option controls mirror (and batch lines and jobs
-    // overwrite); the runs copy them when they are set up.
-    TOptions options;
-    std::int32_t maxelements = 0;   // "Max Elements"
-    std::filesystem::path datadir;  // "Data Directory:"
-    std::string resultsdir;         // "Results Directory:"
-    std::int32_t viewwhat = 0;      // what a node's listing shows: 0 training, 1 test, 2 prune instances
-    int reconnectinterval = 0;      // of the reconnection timer, in ms
+    // What the pages share: the catalogue and definitions, the option
+    // values, the directories and the run driver.
+    Workbench& state() { return *state_; }
+    const Workbench& state() const { return *state_; }
+    // Sets up, starts and releases the runs.
+    Rundriver& driver() { return state_->driver; }
 
-    std::array<bool, kLearnercount> hasrun{};
-    // One definition per dataset, in the order of the dataset lists, and a
-    // spare one left empty.
-    std::vector<TData> datasets;
-    TIniFile catalogue;
-    Pnode viewtree;                 // the tree loaded on the View Tree page
-    int viewlistpopup = 1;          // the learner whose popup menu the View page's list carries
-    // Sets up, starts and releases the runs; it reads the values above.
-    std::unique_ptr<Rundriver> driver;
     // The server and client sockets; switched on once every definition exists.
     std::unique_ptr<Clientservermode> clientserver;
 
@@ -147,38 +139,11 @@ signals:
     void closed();
 
 public slots:
-    // The option controls' handlers.
-    void SEChange();
-    void SE2Change();
-    void SE18Change();
-    void SE6Change();
-    void RG2Click();
-    void RG3Click();
-    void Checkbox1Click();
-    void Edit10Change();
-    void Edit11Change();
-    void Edit12Change();
-    void Edit3Change();
-    void ComboBox7Change();
-    void SE3Change();
-    void SE4Change();
-    void SE9Change();
-    void SE7Change();
-    void SE8Change();
-    void ComboBox14Change();
-    void ComboBox6Change();
-    void Edit13Change();
-    void ComboBox17Change();
-    void ComboBox18Change();
-    void SE10Change();
-    // "Max Threads:": the run slots follow it.
-    void SE5Change();
     // A learner page's Dataset list: choosing a dataset runs the learner on
     // a random half of its data file.
     void ComboBox2Change(int learner);
-    // Client-server controls.
+    // The client grid and the server log belong to a server.
     void CsmodeClick();
-    void SE19Change();
     // The view choice of the instance lists' popup menu.
     void Trainset1Click(int choice);
 
@@ -197,7 +162,8 @@ private:
     QWidget* buildresultspage();
     QWidget* buildaboutpage();
     void buildviewmenu();
-    void connectoptioncontrols();
+    // The option binder's handlers reach beyond the option values here.
+    void optionhandled(const QString& control);
 
     // Start-up steps.
     void readcatalogue();
@@ -207,16 +173,8 @@ private:
     void openargument(const std::string& argument);
     void loadviewtree(const std::string& file);
 
-    // The settings, read and written in the order of the stored options.
-    void readoptions(const TIniFile& settings);
-    void writeoptions(TIniFile& settings) const;
-    // Spin-edit options equal what their controls show.
-    void syncspinoptions();
-    // "Epsilon" and "Learning Rate": the text as a real number, or the
-    // standard conversion error.
-    static std::optional<double> realtext(const QString& text);
-
     Mainbridge& bridge_;
+    Optionbinder* binder_ = nullptr;
     std::array<Learnerpage*, kLearnercount> learnerpages_{};
     std::unique_ptr<Qttreeview> viewtreeview_;
     QActionGroup* viewchoice_ = nullptr;

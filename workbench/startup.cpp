@@ -26,9 +26,9 @@ namespace varno {
 
 void TForm1::FormCreate(const std::optional<std::string>& argument) {
     runtimerandom().seed(kStartseed);
-    driver->batchmode = false;
+    driver().batchmode = false;
     readcatalogue();
-    hasrun.fill(false);
+    state_->hasrun.fill(false);
     readfromregistry();
     headgrids();
     makedatasets();
@@ -39,11 +39,11 @@ void TForm1::FormCreate(const std::optional<std::string>& argument) {
 }
 
 void TForm1::readcatalogue() {
-    catalogue = TIniFile(cataloguepath());
-    if (const Status loaded = catalogue.load(cataloguepath()); !loaded)
+    state_->catalogue = TIniFile(cataloguepath());
+    if (const Status loaded = state_->catalogue.load(cataloguepath()); !loaded)
         prompter().message(loaded.message() + "\nNo dataset is listed.");
     QStringList names;
-    for (const std::string& name : datasetnames(catalogue)) names.push_back(qtext(name));
+    for (const std::string& name : datasetnames(state_->catalogue)) names.push_back(qtext(name));
     filldatasetlists(names);
 }
 
@@ -75,12 +75,12 @@ void TForm1::headgrids() {
 // A dataset whose data file the user finds elsewhere moves the data
 // directory, and the next dataset is looked up in the new one already.
 void TForm1::makedatasets() {
-    datasets.clear();
-    datasets.reserve(static_cast<std::size_t>(ComboBox1->count()) + 1);
+    state_->datasets.clear();
+    state_->datasets.reserve(static_cast<std::size_t>(ComboBox1->count()) + 1);
     for (int i = 0; i < ComboBox1->count(); ++i) {
         const std::filesystem::path before = storedpath(bytes(Edit10->text()));
         std::filesystem::path directory = before;
-        datasets.push_back(TData::Create(catalogue, bytes(ComboBox1->itemText(i)), directory));
+        state_->datasets.push_back(TData::Create(state_->catalogue, bytes(ComboBox1->itemText(i)), directory));
         if (directory != before) {
             const std::string parent = parentfolder(directory.string(), 1);
             Edit10->setText(qtext(directory.string()));
@@ -88,7 +88,7 @@ void TForm1::makedatasets() {
             Edit12->setText(qtext(parent + "/RESULTS"));
         }
     }
-    datasets.emplace_back();
+    state_->datasets.emplace_back();
 }
 
 // Only the extension after the file name's last "." counts, letter case
@@ -106,9 +106,9 @@ void TForm1::openargument(const std::string& argument) {
 
 // The tree shown is replaced only by a sound tree; an empty file empties the view.
 void TForm1::loadviewtree(const std::string& file) {
-    switch (loadtreefile(storedpath(file), viewtree)) {
+    switch (loadtreefile(storedpath(file), state_->viewtree)) {
         case Treeload::loaded:
-            viewtreeview_->showtree(*viewtree);
+            viewtreeview_->showtree(*state_->viewtree);
             if (CB1->isChecked() && TreeView4->topLevelItemCount() > 0)
                 TreeView4->expandRecursively(TreeView4->model()->index(0, 0));
             break;
@@ -125,7 +125,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     writetoregistry();
-    driver->releaseall();
+    driver().releaseall();
 }
 
 }  // namespace varno

@@ -109,8 +109,8 @@ private slots:
             QCOMPARE(datalines(vote / ("RUN" + std::to_string(n) + ".tra")), 218);
         }
         QVERIFY(!std::filesystem::exists(vote / "RUN3.tra"));
-        QCOMPARE(w.form.options.splitno, 2);
-        QVERIFY(!w.form.driver->batchmode);
+        QCOMPARE(w.form.state().options.splitno, 2);
+        QVERIFY(!w.form.driver().batchmode);
         QCOMPARE(w.control<QProgressBar>("PB3").value(), 2);
         QCOMPARE(w.control<QProgressBar>("Gauge5").value(), 4);
 
@@ -139,16 +139,16 @@ private slots:
             TStringGrid& grid = w.control<TStringGrid>("SG1");
             grid.setrowcount(3);
             grid.setcell(0, 1, QStringLiteral("kept"));
-            const TOptions before = w.form.options;
+            const TOptions before = w.form.state().options;
             setlines(w, text);
             w.control<QPushButton>("BitBtn11").click();
-            QVERIFY(w.form.options == before);
+            QVERIFY(w.form.state().options == before);
             QCOMPARE(w.prompter.messages.size(), std::size_t{1});
             for (const std::string& part : told) QVERIFY2(w.prompter.told(part), w.prompter.messages[0].c_str());
-            QCOMPARE(w.form.driver->latestrun(), nullptr);
+            QCOMPARE(w.form.driver().latestrun(), nullptr);
             QCOMPARE(grid.rowcount(), 3);
             QCOMPARE(grid.cell(0, 1), QStringLiteral("kept"));
-            QVERIFY(!w.form.driver->batchmode);
+            QVERIFY(!w.form.driver().batchmode);
         }
     }
 
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(clicking.recorded.told("Error 1001: File not Found"));
         QVERIFY(clicking.recorded.told("A batch is running"));
         QVERIFY(clicking.recorded.told("Batch line 1"));
-        QVERIFY(!w.form.driver->batchmode);
+        QVERIFY(!w.form.driver().batchmode);
         QVERIFY(!w.form.batchpage->running());
         QCOMPARE(grid.rowcount(), 2);
         QCOMPARE(column(grid, 0), QStringList{QString()});

@@ -53,7 +53,7 @@ private slots:
         Window w;
         w.start();
         choose(w, "ComboBox2", "iris");
-        TRuntype* run = w.form.driver->pagerun(kIdtree);
+        TRuntype* run = w.form.driver().pagerun(kIdtree);
         awaitend(w, run);
 
         QCOMPARE(run->runname, std::string("-Idtree--R"));
@@ -83,7 +83,7 @@ private slots:
         Window w;
         w.start();
         choose(w, "ComboBox3", "iris");
-        TRuntype* run = w.form.driver->pagerun(kNearestmean);
+        TRuntype* run = w.form.driver().pagerun(kNearestmean);
         awaitend(w, run);
         QCOMPARE(run->runname, std::string("-Nearestmean--R"));
         const QListWidget& classes = w.control<QListWidget>("ListBox3");
@@ -91,7 +91,7 @@ private slots:
         const TStatusbar& status = w.control<TStatusbar>("SB2");
         QVERIFY2(matches(status.panel(1), R"(\d+ OUT OF 75)"), qPrintable(status.panel(1)));
         QVERIFY2(matches(status.panel(2), R"(\d+\.\d\d)"), qPrintable(status.panel(2)));
-        QCOMPARE(w.form.viewlistpopup, kNearestmean);
+        QCOMPARE(w.form.state().viewlistpopup, kNearestmean);
     }
 
     // A second run of a learner releases its first; a run of another
@@ -104,19 +104,19 @@ private slots:
             Window w;
             w.start();
             choose(w, "ComboBox2", "iris");
-            TRuntype* first = w.form.driver->pagerun(kIdtree);
+            TRuntype* first = w.form.driver().pagerun(kIdtree);
             awaitend(w, first);
             choose(w, "ComboBox3", "wine");
-            TRuntype* nearest = w.form.driver->pagerun(kNearestmean);
+            TRuntype* nearest = w.form.driver().pagerun(kNearestmean);
             awaitend(w, nearest);
-            QCOMPARE(w.form.driver->lastslot(kIdtree), 1);
-            QCOMPARE(w.form.driver->lastslot(kNearestmean), 2);
+            QCOMPARE(w.form.driver().lastslot(kIdtree), 1);
+            QCOMPARE(w.form.driver().lastslot(kNearestmean), 2);
             choose(w, "ComboBox2", "wine");
-            TRuntype* second = w.form.driver->pagerun(kIdtree);
+            TRuntype* second = w.form.driver().pagerun(kIdtree);
             awaitend(w, second);
-            QCOMPARE(w.form.driver->lastslot(kIdtree), 1);
-            QCOMPARE(w.form.driver->slot(1).run.get(), second);
-            QCOMPARE(w.form.driver->pagerun(kNearestmean), nearest);
+            QCOMPARE(w.form.driver().lastslot(kIdtree), 1);
+            QCOMPARE(w.form.driver().slot(1).run.get(), second);
+            QCOMPARE(w.form.driver().pagerun(kNearestmean), nearest);
             QCOMPARE(w.control<QTreeWidget>("TreeView1").topLevelItemCount(), 1);
         }
         {
@@ -125,12 +125,12 @@ private slots:
             Window w;
             w.start();
             choose(w, "ComboBox2", "iris");
-            TRuntype* tree = w.form.driver->pagerun(kIdtree);
+            TRuntype* tree = w.form.driver().pagerun(kIdtree);
             awaitend(w, tree);
             choose(w, "ComboBox3", "iris");
             QVERIFY(w.prompter.told("Every run slot holds a run of another learner"));
-            QVERIFY(!w.form.driver->pagerun(kNearestmean));
-            QCOMPARE(w.form.driver->pagerun(kIdtree), tree);
+            QVERIFY(!w.form.driver().pagerun(kNearestmean));
+            QCOMPARE(w.form.driver().pagerun(kIdtree), tree);
         }
     }
 
@@ -141,13 +141,13 @@ private slots:
         w.start();
         // A first start's "Max Threads" of 0 still runs one learner at a time.
         choose(w, "ComboBox2", "iris");
-        TRuntype* tree = w.form.driver->pagerun(kIdtree);
+        TRuntype* tree = w.form.driver().pagerun(kIdtree);
         QVERIFY(tree);
         awaitend(w, tree);
         w.control<TSpinEdit>("SE5").setValue(1);
         choose(w, "ComboBox5", "iris");
         QVERIFY(w.prompter.told("is not available yet"));
-        QCOMPARE(w.form.driver->slot(1).run.get(), tree);
+        QCOMPARE(w.form.driver().slot(1).run.get(), tree);
     }
 
     // Typing into a Dataset list starts nothing.
@@ -157,7 +157,7 @@ private slots:
         Window w;
         w.start();
         QTest::keyClicks(w.control<TComboBox>("ComboBox2").lineEdit(), "iris");
-        QVERIFY(!w.form.driver->pagerun(kIdtree));
+        QVERIFY(!w.form.driver().pagerun(kIdtree));
     }
 
     // Closing the window stops a run still going: it ends, publishes, and
@@ -168,9 +168,9 @@ private slots:
         Window w;
         w.start();
         choose(w, "ComboBox2", "credit-g");
-        QVERIFY(w.form.driver->pagerun(kIdtree));
+        QVERIFY(w.form.driver().pagerun(kIdtree));
         w.form.close();
-        QVERIFY(!w.form.driver->slot(1).run);
+        QVERIFY(!w.form.driver().slot(1).run);
         QVERIFY(matches(w.control<TStatusbar>("SB1").panel(3), R"(\d+\.\d\d)"));
         QVERIFY(std::filesystem::exists(profile.settingsfile()));
     }

@@ -46,32 +46,32 @@ private slots:
     void spineditsmirrortheirvalues() {
         Window& w = *window_;
         type(w.control<TSpinEdit>("SE2"), "120");
-        QCOMPARE(w.form.options.overfitting, 0.12);
+        QCOMPARE(w.form.state().options.overfitting, 0.12);
         empty(w.control<TSpinEdit>("SE2"));
-        QCOMPARE(w.form.options.overfitting, 0.001);
+        QCOMPARE(w.form.state().options.overfitting, 0.001);
 
         type(w.control<TSpinEdit>("SE6"), "3");
         empty(w.control<TSpinEdit>("SE6"));
-        QCOMPARE(w.form.options.splitno, 3);
+        QCOMPARE(w.form.state().options.splitno, 3);
 
         TSpinEdit& population = w.control<TSpinEdit>("SE3");
         type(population, "20");
-        QCOMPARE(w.form.options.geneticpopulation, 20);
+        QCOMPARE(w.form.state().options.geneticpopulation, 20);
         empty(population);
         QCOMPARE(population.fieldtext(), QStringLiteral("4"));
-        QCOMPARE(w.form.options.geneticpopulation, 4);
+        QCOMPARE(w.form.state().options.geneticpopulation, 4);
 
         TSpinEdit& runsize = w.control<TSpinEdit>("SE4");
         empty(runsize);
         QCOMPARE(runsize.fieldtext(), QStringLiteral("1"));
-        QCOMPARE(w.form.options.geneticrunsize, 1);
+        QCOMPARE(w.form.state().options.geneticrunsize, 1);
 
         TSpinEdit& elements = w.control<TSpinEdit>("SE");
         type(elements, "25");
-        QCOMPARE(w.form.maxelements, 25);
+        QCOMPARE(w.form.state().maxelements, 25);
         empty(elements);
         QCOMPARE(elements.fieldtext(), QStringLiteral("0"));
-        QCOMPARE(w.form.maxelements, 0);
+        QCOMPARE(w.form.state().maxelements, 0);
 
         TSpinEdit& prune = w.control<TSpinEdit>("SE18");
         empty(prune);
@@ -84,9 +84,9 @@ private slots:
             {"SE10", &TOptions::neuralrunsize}};
         for (const auto& [name, value] : plain) {
             type(w.control<TSpinEdit>(name), "9");
-            QVERIFY2(w.form.options.*value == 9, name);
+            QVERIFY2(w.form.state().options.*value == 9, name);
             empty(w.control<TSpinEdit>(name));
-            QVERIFY2(w.form.options.*value == 9, name);
+            QVERIFY2(w.form.state().options.*value == 9, name);
         }
     }
 
@@ -95,72 +95,86 @@ private slots:
         Window& w = *window_;
         TSpinEdit& spin = w.control<TSpinEdit>("SE2");
         type(spin, "2000");
-        QCOMPARE(w.form.options.overfitting, 2.0);
+        QCOMPARE(w.form.state().options.overfitting, 2.0);
         QTest::keyClick(&spin, Qt::Key_Return);
         QCOMPARE(spin.fieldtext(), QStringLiteral("1000"));
-        QCOMPARE(w.form.options.overfitting, 1.0);
+        QCOMPARE(w.form.state().options.overfitting, 1.0);
         QTest::keyClick(&spin, Qt::Key_Up);
         QCOMPARE(spin.value(), 1000);
         QTest::keyClick(&spin, Qt::Key_Down);
-        QCOMPARE(w.form.options.overfitting, 0.999);
+        QCOMPARE(w.form.state().options.overfitting, 0.999);
     }
 
     void choicesmirrortheirindex() {
         Window& w = *window_;
         w.control<TRadioGroup>("RG2").button(1)->click();
-        QVERIFY(w.form.options.postpruning);
+        QVERIFY(w.form.state().options.postpruning);
         w.control<TRadioGroup>("RG3").button(1)->click();
-        QCOMPARE(w.form.options.partitionmerit, 1);
+        QCOMPARE(w.form.state().options.partitionmerit, 1);
         w.control<QCheckBox>("Checkbox1").click();
-        QVERIFY(w.form.options.withratio);
+        QVERIFY(w.form.state().options.withratio);
 
         TComboBox& pca = w.control<TComboBox>("ComboBox6");
         pca.setItemIndex(0);
         emit pca.activated(0);
-        QVERIFY(w.form.options.pcaalways);
+        QVERIFY(w.form.state().options.pcaalways);
         pca.setItemIndex(1);
         emit pca.activated(1);
-        QVERIFY(!w.form.options.pcaalways);
+        QVERIFY(!w.form.state().options.pcaalways);
 
         TComboBox& layered = w.control<TComboBox>("ComboBox18");
         layered.setItemIndex(2);
         emit layered.activated(2);
-        QCOMPARE(w.form.options.neurallayered, 2);
+        QCOMPARE(w.form.state().options.neurallayered, 2);
         QTest::keyClicks(layered.lineEdit(), "x");
-        QCOMPARE(w.form.options.neurallayered, -1);
+        QCOMPARE(w.form.state().options.neurallayered, -1);
     }
 
+    // The texts are taken when their editing ends, so nothing is told while
+    // the user is still typing.
     void textsmirrortheirnumbers() {
         Window& w = *window_;
         QLineEdit& epsilon = w.control<QLineEdit>("Edit3");
         QTest::keyClicks(&epsilon, "0,5");
-        QCOMPARE(w.form.options.epsilon, 0.5);
-        epsilon.clear();
+        QCOMPARE(w.form.state().options.epsilon, 0.0);
+        QTest::keyClick(&epsilon, Qt::Key_Return);
+        QCOMPARE(w.form.state().options.epsilon, 0.5);
+        QTest::keyClick(&epsilon, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&epsilon, Qt::Key_Backspace);
+        QVERIFY(w.prompter.messages.empty());
+        QTest::keyClick(&epsilon, Qt::Key_Return);
         QVERIFY(w.prompter.told("'' is not a valid floating point value"));
-        QCOMPARE(w.form.options.epsilon, 0.5);
+        QCOMPARE(w.form.state().options.epsilon, 0.5);
+        // Leaving the field again with the same text tells nothing again.
+        w.prompter.messages.clear();
+        emit epsilon.editingFinished();
+        QVERIFY(w.prompter.messages.empty());
 
         QLineEdit& rate = w.control<QLineEdit>("Edit13");
         QTest::keyClicks(&rate, "0.3");
-        QCOMPARE(w.form.options.learningrate, 0.3);
-        w.prompter.messages.clear();
+        QTest::keyClick(&rate, Qt::Key_Return);
+        QCOMPARE(w.form.state().options.learningrate, 0.3);
         rate.clear();
+        QTest::keyClick(&rate, Qt::Key_Return);
         QVERIFY(w.prompter.messages.empty());
-        QCOMPARE(w.form.options.learningrate, 0.3);
+        QCOMPARE(w.form.state().options.learningrate, 0.3);
         QTest::keyClicks(&rate, "a");
+        QVERIFY(w.prompter.messages.empty());
+        QTest::keyClick(&rate, Qt::Key_Return);
         QVERIFY(w.prompter.told("'a' is not a valid floating point value"));
-        QCOMPARE(w.form.options.learningrate, 0.3);
+        QCOMPARE(w.form.state().options.learningrate, 0.3);
     }
 
     void eachdirectorymirrorsitsownvalue() {
         Window& w = *window_;
         w.control<QLineEdit>("Edit12").setText("/r");
-        QCOMPARE(w.form.resultsdir, std::string("/r"));
-        QVERIFY(w.form.options.treedir.empty() && w.form.datadir.empty());
+        QCOMPARE(w.form.state().resultsdir, std::string("/r"));
+        QVERIFY(w.form.state().options.treedir.empty() && w.form.state().datadir.empty());
         w.control<QLineEdit>("Edit11").setText("C:\\trees");
-        QCOMPARE(w.form.options.treedir, std::filesystem::path("C:/trees"));
-        QCOMPARE(w.form.resultsdir, std::string("/r"));
+        QCOMPARE(w.form.state().options.treedir, std::filesystem::path("C:/trees"));
+        QCOMPARE(w.form.state().resultsdir, std::string("/r"));
         w.control<QLineEdit>("Edit10").setText("/d");
-        QCOMPARE(w.form.datadir, std::filesystem::path("/d"));
+        QCOMPARE(w.form.state().datadir, std::filesystem::path("/d"));
     }
 
     // Raised, the run table gives the new slots at once; lowered, it keeps
@@ -169,9 +183,9 @@ private slots:
         Window& w = *window_;
         TSpinEdit& threads = w.control<TSpinEdit>("SE5");
         type(threads, "4");
-        QCOMPARE(w.form.driver->usable(), 4);
+        QCOMPARE(w.form.driver().usable(), 4);
         type(threads, "1");
-        QCOMPARE(w.form.driver->usable(), 4);
+        QCOMPARE(w.form.driver().usable(), 4);
     }
 
     void clientserverboxesbelongtoaserver() {
@@ -186,9 +200,9 @@ private slots:
 
         TSpinEdit& reconnect = w.control<TSpinEdit>("SE19");
         type(reconnect, "20");
-        QCOMPARE(w.form.reconnectinterval, 20000);
+        QCOMPARE(w.form.state().reconnectinterval, 20000);
         empty(reconnect);
-        QCOMPARE(w.form.reconnectinterval, 20000);
+        QCOMPARE(w.form.state().reconnectinterval, 20000);
     }
 
 private:

@@ -97,12 +97,12 @@ private slots:
             QVERIFY2(spin.value() == d.value && spin.limited() == d.limited, d.name);
             if (d.limited) QVERIFY2(spin.minValue() == d.low && spin.maxValue() == d.high, d.name);
         }
-        QCOMPARE(w.form.options, TOptions{});
-        QCOMPARE(w.form.options.overfitting, 0.049);
-        QCOMPARE(w.form.options.splitno, 5);
-        QCOMPARE(w.form.maxelements, 1);
-        QCOMPARE(w.form.reconnectinterval, 999000);
-        QCOMPARE(w.form.driver->usable(), 1);
+        QCOMPARE(w.form.state().options, TOptions{});
+        QCOMPARE(w.form.state().options.overfitting, 0.049);
+        QCOMPARE(w.form.state().options.splitno, 5);
+        QCOMPARE(w.form.state().maxelements, 1);
+        QCOMPARE(w.form.state().reconnectinterval, 999000);
+        QCOMPARE(w.form.driver().usable(), 1);
         QCOMPARE(w.control<TRadioGroup>("RG2").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("RG3").itemIndex(), 0);
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 0);
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(clients.cell(3, 0), QStringLiteral("Job #1"));
         QCOMPARE(clients.cell(32, 0), QStringLiteral("Job #30"));
 
-        QCOMPARE(w.form.datasets.size(), std::size_t{1});
+        QCOMPARE(w.form.state().datasets.size(), std::size_t{1});
         QCOMPARE(runtimerandom().state(), kStartseed);
     }
 
@@ -159,8 +159,11 @@ private slots:
             w.control<TRadioGroup>("RG2").setItemIndex(1);
             w.control<TRadioGroup>("RG3").setItemIndex(2);
             w.control<QLineEdit>("Connectto").setText("10.0.0.7");
-            w.control<QLineEdit>("Edit3").setText("0.25");
-            w.control<QLineEdit>("Edit13").setText("0.3");
+            // Their editing ends as the user leaves them.
+            for (const auto& [name, text] : {std::pair{"Edit3", "0.25"}, std::pair{"Edit13", "0.3"}}) {
+                w.control<QLineEdit>(name).setText(text);
+                emit w.control<QLineEdit>(name).editingFinished();
+            }
             w.control<QLineEdit>("Edit10").setText("/data/x");
             w.control<QLineEdit>("Edit11").setText("/trees/x");
             w.control<QLineEdit>("Edit12").setText("/results/x");
@@ -171,7 +174,7 @@ private slots:
                 combo.setItemIndex(index);
                 emit combo.activated(index);
             }
-            options = w.form.options;
+            options = w.form.state().options;
             QCOMPARE(options.postpruning, true);
             QCOMPARE(options.partitionmerit, 2);
             QCOMPARE(options.ldaclassselection, 4);
@@ -182,13 +185,13 @@ private slots:
 
         Window w;
         w.start();
-        QCOMPARE(w.form.options, options);
-        QCOMPARE(w.form.maxelements, 7);
-        QCOMPARE(w.form.viewwhat, 2);
-        QCOMPARE(w.form.datadir, std::filesystem::path("/data/x"));
-        QCOMPARE(w.form.resultsdir, std::string("/results/x"));
-        QCOMPARE(w.form.reconnectinterval, 30000);
-        QCOMPARE(w.form.driver->usable(), 3);
+        QCOMPARE(w.form.state().options, options);
+        QCOMPARE(w.form.state().maxelements, 7);
+        QCOMPARE(w.form.state().viewwhat, 2);
+        QCOMPARE(w.form.state().datadir, std::filesystem::path("/data/x"));
+        QCOMPARE(w.form.state().resultsdir, std::string("/results/x"));
+        QCOMPARE(w.form.state().reconnectinterval, 30000);
+        QCOMPARE(w.form.driver().usable(), 3);
         QCOMPARE(w.control<QTabWidget>("PageControl1").currentIndex(), int(TForm1::Cartpage));
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 1);
         QCOMPARE(w.form.connecttotext(), QStringLiteral("10 .0  .0  .7  "));
@@ -217,28 +220,28 @@ private slots:
         w.start();
         QCOMPARE(w.control<QTabWidget>("PageControl1").currentIndex(), int(TForm1::Ldapage));
         QCOMPARE(w.control<TSpinEdit>("SE5").value(), 16);
-        QCOMPARE(w.form.driver->usable(), 16);
-        QCOMPARE(w.form.viewwhat, 0);
+        QCOMPARE(w.form.driver().usable(), 16);
+        QCOMPARE(w.form.state().viewwhat, 0);
         QVERIFY(w.form.PopupMenu6->actions().at(0)->isChecked());
-        QCOMPARE(w.form.maxelements, 1);
+        QCOMPARE(w.form.state().maxelements, 1);
         QVERIFY(w.prompter.told("Maxelements"));
-        QCOMPARE(w.form.options.overfitting, 0.049);
-        QCOMPARE(w.form.options.partitionmerit, 0);
-        QCOMPARE(w.form.options.splitno, 2);
-        QCOMPARE(w.form.options.postpruning, true);
+        QCOMPARE(w.form.state().options.overfitting, 0.049);
+        QCOMPARE(w.form.state().options.partitionmerit, 0);
+        QCOMPARE(w.form.state().options.splitno, 2);
+        QCOMPARE(w.form.state().options.postpruning, true);
         QCOMPARE(w.control<TRadioGroup>("RG2").itemIndex(), 1);
         QVERIFY(w.prompter.told("'x1' is not a valid floating point value"));
-        QCOMPARE(w.form.options.epsilon, 0.0);
+        QCOMPARE(w.form.state().options.epsilon, 0.0);
         QCOMPARE(w.control<TComboBox>("ComboBox7").itemIndex(), -1);
-        QCOMPARE(w.form.options.featureselection, 0);
-        QCOMPARE(w.form.options.neurallayered, -1);
-        QCOMPARE(w.form.options.neuralclassselection, 1);
-        QCOMPARE(w.form.options.learningrate, 0.5);
-        QCOMPARE(w.form.options.pcaalways, false);
-        QCOMPARE(w.form.options.ldaclassselection, 0);
+        QCOMPARE(w.form.state().options.featureselection, 0);
+        QCOMPARE(w.form.state().options.neurallayered, -1);
+        QCOMPARE(w.form.state().options.neuralclassselection, 1);
+        QCOMPARE(w.form.state().options.learningrate, 0.5);
+        QCOMPARE(w.form.state().options.pcaalways, false);
+        QCOMPARE(w.form.state().options.ldaclassselection, 0);
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 0);
         QCOMPARE(w.control<TSpinEdit>("SE19").value(), 10);
-        QCOMPARE(w.form.reconnectinterval, 10000);
+        QCOMPARE(w.form.state().reconnectinterval, 10000);
     }
 
     void pcaalwaysisreadasitsfirstitem() {
@@ -246,7 +249,7 @@ private slots:
         profile.writesettings("[OPTIONS\\TREE\\LDA]\r\nPCA=Always\r\n");
         Window w;
         w.start();
-        QCOMPARE(w.form.options.pcaalways, true);
+        QCOMPARE(w.form.state().options.pcaalways, true);
     }
 
     // The lists hold the catalogue's sections sorted, each in the same order;
@@ -257,15 +260,15 @@ private slots:
                                "Directory=iris\r\n[balance]\r\nFile=balance.data\r\nDirectory=balance\r\n");
         Window w;
         std::size_t definitionswhenready = 0;
-        QObject::connect(&w.form, &TForm1::definitionsready, [&] { definitionswhenready = w.form.datasets.size(); });
+        QObject::connect(&w.form, &TForm1::definitionsready, [&] { definitionswhenready = w.form.state().datasets.size(); });
         w.start();
         const QStringList names = {"balance", "Iris", "wine"};
         const std::vector<QWidget*> lists = w.form.datasetlists();
         QCOMPARE(lists.size(), std::size_t{11});
         for (const QWidget* list : lists) QCOMPARE(items(list), names);
-        QCOMPARE(w.form.datasets.size(), std::size_t{4});
-        QCOMPARE(w.form.datasets[1].name, std::string("Iris"));
-        QVERIFY(w.form.datasets[3].name.empty());
+        QCOMPARE(w.form.state().datasets.size(), std::size_t{4});
+        QCOMPARE(w.form.state().datasets[1].name, std::string("Iris"));
+        QVERIFY(w.form.state().datasets[3].name.empty());
         QCOMPARE(definitionswhenready, std::size_t{4});
     }
 
@@ -289,9 +292,9 @@ private slots:
         QCOMPARE(w.control<QLineEdit>("Edit10").text(), QString::fromStdString(moved.string()));
         QCOMPARE(w.control<QLineEdit>("Edit11").text(), parent + "/TREES");
         QCOMPARE(w.control<QLineEdit>("Edit12").text(), parent + "/RESULTS");
-        QCOMPARE(w.form.datadir, moved);
-        QCOMPARE(w.form.options.treedir, std::filesystem::path(parent.toStdString() + "/TREES"));
-        QCOMPARE(w.form.datasets[1].datafile, moved / "wine" / (unique + "-wine.data"));
+        QCOMPARE(w.form.state().datadir, moved);
+        QCOMPARE(w.form.state().options.treedir, std::filesystem::path(parent.toStdString() + "/TREES"));
+        QCOMPARE(w.form.state().datasets[1].datafile, moved / "wine" / (unique + "-wine.data"));
     }
 
     void abatchfileopensthebatchpage() {
@@ -343,7 +346,7 @@ private slots:
         QCOMPARE(top->childCount(), 2);
         QCOMPARE(top->child(0)->child(0)->text(0), QStringLiteral("F2<3"));
         QVERIFY(top->isExpanded() && top->child(0)->isExpanded());
-        QVERIFY(w.form.viewtree && w.form.viewtree->children.size() == 2);
+        QVERIFY(w.form.state().viewtree && w.form.state().viewtree->children.size() == 2);
 
         Window missing;
         missing.start((profile.folder / "none.tree").string());

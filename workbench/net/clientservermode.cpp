@@ -42,21 +42,20 @@ bool Clientservermode::queuejob(const Tbatchline& line, const Tbatchrun& run) {
 
 bool Clientservermode::sendresult(const std::string& message) { return client_->sendresult(message); }
 
-const TOptions& Clientservermode::joboptions() { return form_.options; }
+const TOptions& Clientservermode::joboptions() { return form_.state().options; }
 
-// The spare definition behind the catalogue's datasets is no dataset.
 std::int32_t Clientservermode::datasetcount() {
-    return form_.datasets.empty() ? 0 : static_cast<std::int32_t>(form_.datasets.size() - 1);
+    return form_.state().datasetcount();
 }
 
 // From the first job on every run of this machine is a batch run. The job's
 // option values stay in force for later runs; the controls keep showing the
 // user's.
 void Clientservermode::runjob(const Tjob& job) {
-    form_.driver->batchmode = true;
-    form_.options = job.line.options;
-    const std::filesystem::path folder = form_.datasets.at(static_cast<std::size_t>(job.line.datasetindex)).datafiledir;
-    if (const Status started = form_.driver->startbatchrun(job.line, jobrun(job, folder)); !started)
+    form_.driver().batchmode = true;
+    form_.state().options = job.line.options;
+    const std::filesystem::path folder = form_.state().datasets.at(static_cast<std::size_t>(job.line.datasetindex)).datafiledir;
+    if (const Status started = form_.driver().startbatchrun(job.line, jobrun(job, folder)); !started)
         prompter().message("Run " + formatint(job.runno) + " of the server's batch is not run: " + started.message());
 }
 

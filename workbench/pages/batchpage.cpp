@@ -50,16 +50,16 @@ public:
     explicit Pagebatchdriver(TForm1& form) : form_(form) {}
 
     std::filesystem::path splitfolder(std::int32_t datasetindex) override {
-        return form_.datasets.at(static_cast<std::size_t>(datasetindex)).datafiledir;
+        return form_.state().datasets.at(static_cast<std::size_t>(datasetindex)).datafiledir;
     }
     // A run over a stored split goes to a client while this machine serves
     // connected clients; every other run starts here.
     Status startrun(const Tbatchline& line, const Tbatchrun& run) override {
         if (form_.clientserver && form_.clientserver->queuejob(line, run)) return Status::success();
-        return form_.driver->startbatchrun(line, run);
+        return form_.driver().startbatchrun(line, run);
     }
     Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) override {
-        return form_.driver->storesplit(trainfile, testfile);
+        return form_.driver().storesplit(trainfile, testfile);
     }
     void linebegins(std::int64_t runcount) override {
         form_.Gauge5->setRange(0, static_cast<int>(std::clamp<std::int64_t>(runcount, 1, INT32_MAX)));
@@ -119,14 +119,14 @@ void Batchpage::cutgrid() {
 void Batchpage::run() {
     // A box shown during a batch serves clicks: Run must not start a batch
     // inside the one waiting for that box, nor during a client's job.
-    if (running_ || form_.driver->batchmode) {
+    if (running_ || form_.driver().batchmode) {
         prompter().message("A batch is running, so Run starts no other batch until its runs have started.");
         return;
     }
     const std::vector<std::string> lines = editorlines();
-    const Tbatchsetting setting{static_cast<std::int32_t>(std::max<std::size_t>(form_.datasets.size(), 1) - 1),
+    const Tbatchsetting setting{static_cast<std::int32_t>(std::max<std::size_t>(form_.state().datasets.size(), 1) - 1),
                                 runnableletters()};
-    if (Status checked = checklines(lines, setting, form_.options); !checked) {
+    if (Status checked = checklines(lines, setting, form_.state().options); !checked) {
         prompter().message(checked.message());
         return;
     }
@@ -139,9 +139,9 @@ void Batchpage::run() {
 
     Tbatchoutcome outcome;
     {
-        Batchscope scope(running_, form_.driver->batchmode);
+        Batchscope scope(running_, form_.driver().batchmode);
         Pagebatchdriver driver(form_);
-        outcome = runbatch(lines, setting, form_.options, driver);
+        outcome = runbatch(lines, setting, form_.state().options, driver);
     }
     lastruns_ = outcome.runs;
     if (!outcome.status) prompter().message(outcome.status.message());

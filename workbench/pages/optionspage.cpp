@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/mainwindow.h"
+#include "workbench/optiontable.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
@@ -39,22 +40,19 @@ QWidget* TForm1::buildoptionspage() {
     auto* treelayout = new QVBoxLayout(tree);
     auto* treeform = new QFormLayout;
     treeform->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    SE6 = named(new TSpinEdit(1, 5, 5, tree), "SE6", tr("Most cut points of a split on a continuous feature"));
-    SE2 = named(new TSpinEdit(1, 1000, 49, tree), "SE2",
+    SE6 = named(makespinedit("SE6", tree), "SE6", tr("Most cut points of a split on a continuous feature"));
+    SE2 = named(makespinedit("SE2", tree), "SE2",
                 tr("Pre-pruning: a node with fewer than this many thousandths of the data becomes a leaf"));
-    SE18 = named(new TSpinEdit(1, 50, 1, tree), "SE18", tr("Percent of the training set kept apart for post-pruning"));
+    SE18 = named(makespinedit("SE18", tree), "SE18", tr("Percent of the training set kept apart for post-pruning"));
     treeform->addRow(tr("Split No:"), SE6);
     treeform->addRow(tr("Overfitting Criteria"), SE2);
     treeform->addRow(tr("Prune Percentage"), SE18);
     treelayout->addLayout(treeform);
-    RG2 = named(new TRadioGroup(tr("Pruning"), {"Pre-Pruning", "Post-Pruning"}, 2, tree), "RG2",
+    RG2 = named(makeradiogroup("RG2", tr("Pruning"), 2, tree), "RG2",
                 tr("Stop growing early, or grow fully and prune on a prune set"));
-    RG2->setItemIndex(0);
     treelayout->addWidget(RG2);
-    RG3 = named(new TRadioGroup(tr("Partition-Merit Criteria"), {"Information Gain", "Gini Index", "Square Root"}, 1,
-                                tree),
+    RG3 = named(makeradiogroup("RG3", tr("Partition-Merit Criteria"), 1, tree),
                 "RG3", tr("How the merit of a split is measured"));
-    RG3->setItemIndex(0);
     treelayout->addWidget(RG3);
     Checkbox1 = named(new QCheckBox(tr("With Ratio"), tree), "Checkbox1", tr("Weigh the classes by their ratio"));
     treelayout->addWidget(Checkbox1);
@@ -64,7 +62,7 @@ QWidget* TForm1::buildoptionspage() {
     auto* run = new QGroupBox(tr("Run Options"), page);
     auto* runform = new QFormLayout(run);
     runform->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    SE5 = named(new TSpinEdit(0, 16, 0, run), "SE5", tr("Runs that may work at the same time"));
+    SE5 = named(makespinedit("SE5", run), "SE5", tr("Runs that may work at the same time"));
     runform->addRow(tr("Max Threads:"), SE5);
     grid->addWidget(run, 1, 1);
 
@@ -73,9 +71,8 @@ QWidget* TForm1::buildoptionspage() {
     Csmode = named(new QCheckBox(tr("Active"), clientserver), "Csmode",
                    tr("Share the runs of batches over stored splits between machines (from the next start)"));
     cslayout->addWidget(Csmode);
-    Clientorserver = named(new TRadioGroup(tr("Run Mode"), {"Client", "Server"}, 2, clientserver), "Clientorserver",
+    Clientorserver = named(makeradiogroup("Clientorserver", tr("Run Mode"), 2, clientserver), "Clientorserver",
                            tr("Whether this machine runs jobs or hands them out"));
-    Clientorserver->setItemIndex(0);
     cslayout->addWidget(Clientorserver);
     auto* csform = new QFormLayout;
     Connectto = named(new QLineEdit(clientserver), "Connectto", tr("Address of the server"));
@@ -83,7 +80,7 @@ QWidget* TForm1::buildoptionspage() {
     Connectto->setMaxLength(15);
     csform->addRow(tr("Connect to"), Connectto);
     auto* reconnect = new QHBoxLayout;
-    SE19 = named(new TSpinEdit(10, 999, 999, clientserver), "SE19",
+    SE19 = named(makespinedit("SE19", clientserver), "SE19",
                  tr("Delay of the attempt to connect again after a failed connection"));
     reconnect->addWidget(SE19);
     reconnect->addWidget(new QLabel(tr("seconds."), clientserver));
@@ -95,7 +92,7 @@ QWidget* TForm1::buildoptionspage() {
     auto* view = new QGroupBox(tr("View Options"), page);
     auto* viewlayout = new QFormLayout(view);
     viewlayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    SE = named(new TSpinEdit(0, 32767, 1, view), "SE", tr("Most instances listed under a tree node"));
+    SE = named(makespinedit("SE", view), "SE", tr("Most instances listed under a tree node"));
     viewlayout->addRow(tr("Max Elements"), SE);
     CheckBox3 = named(new QCheckBox(tr("Changes directory when the other change"), view), "CheckBox3",
                       tr("The file lists follow each other's folder"));

@@ -23,6 +23,7 @@
 
 #include "workbench/widgets/combobox.h"
 #include "workbench/mainwindow.h"
+#include "workbench/optiontable.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/spinedit.h"
@@ -72,17 +73,12 @@ QWidget* TForm1::builddatadefinitionpage() {
 
     auto* parameters = new QGroupBox(tr("Data Set Classification Parameters"), page);
     auto* grid = new QVBoxLayout(parameters);
-    SE11 = named(new TSpinEdit(parameters), "SE11", tr("Most instances of a small dataset"));
-    SE11->setValue(199);
-    SE12 = named(new TSpinEdit(parameters), "SE12", tr("Most instances of a medium dataset"));
-    SE12->setValue(399);
-    SE13 = named(new TSpinEdit(parameters), "SE13", tr("Most features of a small dataset"));
-    SE13->setValue(1);
-    SE14 = named(new TSpinEdit(parameters), "SE14", tr("Most features of a medium dataset"));
-    SE14->setValue(2);
-    SE15 = named(new TSpinEdit(parameters), "SE15", tr("Class limit of the medium class count"));
-    SE15->setValue(1);
-    SE16 = named(new TSpinEdit(0, 100, 1, parameters), "SE16", tr("Percent by which one class dominates"));
+    SE11 = named(makespinedit("SE11", parameters), "SE11", tr("Most instances of a small dataset"));
+    SE12 = named(makespinedit("SE12", parameters), "SE12", tr("Most instances of a medium dataset"));
+    SE13 = named(makespinedit("SE13", parameters), "SE13", tr("Most features of a small dataset"));
+    SE14 = named(makespinedit("SE14", parameters), "SE14", tr("Most features of a medium dataset"));
+    SE15 = named(makespinedit("SE15", parameters), "SE15", tr("Class limit of the medium class count"));
+    SE16 = named(makespinedit("SE16", parameters), "SE16", tr("Percent by which one class dominates"));
     grid->addWidget(thresholdbox(tr("Instance Size"), {{tr("Small"), SE11, tr("Medium")}, {tr("Medium"), SE12, tr("Large")}},
                                  parameters));
     grid->addWidget(thresholdbox(tr("Feature Size"), {{tr("Small"), SE13, tr("Medium")}, {tr("Medium"), SE14, tr("Large")}},
