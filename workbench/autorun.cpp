@@ -6,7 +6,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/numbertext.h"
-#include "workbench/pages/batchpage.h"
+#include "workbench/pages/batchrunspage.h"
 #include "workbench/net/clientservermode.h"
 #include "workbench/mainwindow.h"
 #include "workbench/widgets/qtext.h"
@@ -31,14 +31,14 @@ Autorun::Autorun(TForm1& form) : form_(form) {
         const std::optional<std::int32_t> count = parseint(clients);
         clients_ = count && *count > 0 ? *count : 0;
     }
-    form_.batchpage->loadeditor(batchfile_);
+    form_.batchrunspage().loadeditor(batchfile_);
     if (dumpfile_) {
         poll_.setInterval(100);
         connect(&poll_, &QTimer::timeout, this, &Autorun::followgrid);
         poll_.start();
     }
-    connect(&form_.clientserver->ServerSocket1(), &Serversocket::clientschanged, this, &Autorun::clientschanged);
-    clientschanged(static_cast<int>(form_.clientserver->ServerSocket1().book().clients().size()));
+    connect(&form_.clientserver().ServerSocket1(), &Serversocket::clientschanged, this, &Autorun::clientschanged);
+    clientschanged(static_cast<int>(form_.clientserver().ServerSocket1().book().clients().size()));
 }
 
 // The batch starts from the event loop, never inside a socket's handler.
@@ -49,13 +49,13 @@ void Autorun::clientschanged(int count) {
 }
 
 void Autorun::runbatch() {
-    form_.batchpage->run();
-    runs_ = form_.batchpage->lastruns();
+    form_.batchrunspage().run();
+    runs_ = form_.batchrunspage().lastruns();
     if (runs_ == 0) std::cerr << "Autorun: the batch " << batchfile_ << " makes no runs\n";
 }
 
 QString Autorun::gridtext() const {
-    const TStringGrid& grid = *form_.SG1;
+    const TStringGrid& grid = form_.batchrunspage().resultgrid();
     QString text;
     for (int row = 1; row < grid.rowcount(); ++row) {
         for (int col = 0; col < grid.colcount(); ++col) {
@@ -76,8 +76,8 @@ void Autorun::followgrid() {
         }
         written_ = text;
     }
-    if (!started_ || runs_ == 0 || form_.batchpage->running()) return;
-    const TStringGrid& grid = *form_.SG1;
+    if (!started_ || runs_ == 0 || form_.batchrunspage().running()) return;
+    const TStringGrid& grid = form_.batchrunspage().resultgrid();
     if (grid.rowcount() <= runs_) return;
     for (int row = 1; row <= runs_; ++row)
         for (int col = 0; col < grid.colcount(); ++col)

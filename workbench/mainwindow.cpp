@@ -2,54 +2,40 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QListWidget>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/mainthread.h"
 #include "platform/random.h"
-#include "workbench/pages/batchpage.h"
 #include "workbench/net/clientservermode.h"
-#include "workbench/widgets/combobox.h"
-#include "workbench/widgets/icons.h"
-#include "workbench/pages/learnerpage.h"
-#include "workbench/widgets/named.h"
 #include "workbench/optionbinder.h"
-#include "workbench/optiontable.h"
+#include "workbench/pages/aboutpage.h"
+#include "workbench/widgets/combobox.h"
+#include "workbench/pages/batchrunspage.h"
+#include "workbench/pages/cartpage.h"
+#include "workbench/pages/datadefinitionpage.h"
+#include "workbench/pages/geneticid3page.h"
+#include "workbench/pages/idtreepage.h"
+#include "workbench/pages/ldapage.h"
+#include "workbench/pages/multigeneticpage.h"
+#include "workbench/pages/multineuralpage.h"
+#include "workbench/pages/nearestmeanpage.h"
+#include "workbench/pages/optionspage.h"
 #include "workbench/pages/pageview.h"
-#include "workbench/widgets/qttreeview.h"
-#include "workbench/widgets/radiogroup.h"
-#include "workbench/widgets/spinedit.h"
-#include "workbench/widgets/statusbar.h"
-#include "workbench/widgets/stringgrid.h"
+#include "workbench/pages/resultspage.h"
+#include "workbench/pages/selectpage.h"
+#include "workbench/pages/viewpage.h"
+#include "workbench/pages/viewtreepage.h"
+#include "workbench/widgets/icons.h"
 #include "workbench/windowpublisher.h"
 
 namespace varno {
 namespace {
-
-constexpr std::array<Learnerpagenames, kLearnercount> kLearnerpages = {{
-    {0, "ComboBox2", "TreeView1", "ListView1", "SB1", 5, "PB1", "Panel8", "Paint1", "Gauge1", "Paint2", "Gauge2",
-     "Paint14", "SB10", nullptr, nullptr},
-    {1, "ComboBox3", nullptr, "ListView3", "SB2", 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, "ListBox3"},
-    {2, "ComboBox5", "TreeView2", "ListView4", "SB3", 4, "PB2", "Panel9", "Paint3", "Gauge3", "Paint4", "Gauge4",
-     "Paint15", "SB11", nullptr, nullptr},
-    {3, "ComboBox10", "TreeView3", "ListView5", "SB4", 5, "PB4", "Panel14", "Paint5", "Gauge6", "Paint6", "Gauge7",
-     "Paint16", "SB12", nullptr, nullptr},
-    {4, "ComboBox12", "TreeView5", "ListView6", "SB6", 4, "PB5", "Panel17", "Paint7", "Gauge8", "Paint8", "Gauge9",
-     "Paint17", "SB13", nullptr, nullptr},
-    {5, "ComboBox13", "TreeView6", "ListView7", "SB7", 5, "PB6", "Panel20", "Paint9", "Gauge10", "Paint10",
-     "Gauge11", "Paint18", "SB14", nullptr, nullptr},
-    {6, "ComboBox15", "TreeView7", "ListView8", "SB8", 5, "PB7", "Panel21", "Paint11", "Gauge12", "Paint12",
-     "Gauge13", "Paint19", "SB15", "Paint13", nullptr},
-}};
 
 // The page of each learner, by learner index.
 constexpr std::array<TForm1::Page, kLearnercount> kLearnerpageindex = {
@@ -72,23 +58,24 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
 
+    state_ = std::make_unique<Workbench>(*this, runtimerandom());
     buildpages();
-    batchpage = std::make_unique<Batchpage>(*this);
     buildviewmenu();
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =
             std::make_unique<Pageview>(learnerpage(k), [this, k] { state_->viewlistpopup = k; });
-    publisher_ = std::make_unique<Windowpublisher>(*SB9, *SG1);
-    state_ = std::make_unique<Workbench>(*this, runtimerandom());
-    clientserver = std::make_unique<Clientservermode>(*this);
-    publisher_->setsender([this](const std::string& message) { return clientserver->sendresult(message); });
-    connect(this, &TForm1::definitionsready, clientserver.get(), &Clientservermode::switchsockets);
+    publisher_ = std::make_unique<Windowpublisher>(batchrunspage_->batchstatus(), batchrunspage_->resultgrid());
+    clientserver_ = std::make_unique<Clientservermode>(*state_, *optionspage_, batchrunspage_->serverviews(), *Timer1);
+    publisher_->setsender([this](const std::string& message) { return clientserver_->sendresult(message); });
+    batchrunspage_->setjobqueue(
+        [this](const Tbatchline& line, const Tbatchrun& run) { return clientserver_->queuejob(line, run); });
+    connect(this, &TForm1::definitionsready, clientserver_.get(), &Clientservermode::switchsockets);
     binder_ = new Optionbinder(*this, *state_);
     connect(binder_, &Optionbinder::handled, this, &TForm1::optionhandled);
     CsmodeClick();
     PageControl1->setCurrentIndex(Ldapage);
     // A first start has no stored "Max Threads": the slots still match the control.
-    driver().fit(SE5->value());
+    driver().fit(optionspage_->maxthreads());
 
     // A run's call to the main thread wakes the event loop, which serves it.
     bridge_.setwakeup([this] {
@@ -105,31 +92,18 @@ TForm1::~TForm1() {
     bridge_.setwakeup({});
 }
 
+// A run is a client's when this machine started as a client: a mode chosen
+// since takes effect at the next start.
 Runlinks TForm1::runlinks(int learner) {
-    const bool clientmode = Csmode->isChecked() && Clientorserver->itemIndex() == 0;
-    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_, clientmode,
-                    runtimerandom()};
+    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_,
+                    clientserver_->startedas() == Clientserverchoice::client, runtimerandom()};
 }
 
-int TForm1::maxthreads() { return SE5->value(); }
+int TForm1::maxthreads() { return optionspage_->maxthreads(); }
 
 void TForm1::forgetrun(int learner, const TRuntype&) { pageviews_.at(static_cast<std::size_t>(learner))->forget(); }
 
-void TForm1::setviewcolumns(const std::vector<std::string>& titles) {
-    ListView2->clear();
-    QStringList headers;
-    for (const std::string& title : titles) headers.push_back(QString::fromStdString(title));
-    ListView2->setColumnCount(std::max<int>(static_cast<int>(headers.size()), 1));
-    ListView2->setHeaderLabels(headers);
-}
-
-// Only a choice starts a run: typing into the list starts nothing.
-void TForm1::ComboBox2Change(int learner) {
-    const int index = learnerpage(learner).datasetlist->itemIndex();
-    if (index == -1) return;
-    driver().datasetindex = index;
-    driver().runall(learnerletters[static_cast<std::size_t>(learner)], Trunsource::splitdata, 0, 0);
-}
+void TForm1::setviewcolumns(const std::vector<std::string>& titles) { viewpage_->setcolumns(titles); }
 
 void TForm1::buildpages() {
     PageControl1 = new QTabWidget(this);
@@ -138,79 +112,33 @@ void TForm1::buildpages() {
     PageControl1->setUsesScrollButtons(true);
     setCentralWidget(PageControl1);
 
-    buildlearnerpages();
+    Workbench& state = *state_;
+    learnerpages_ = {new varno::Idtreepage(state, this),       new varno::Nearestmeanpage(state, this),
+                     new varno::Cartpage(state, this),         new varno::Geneticid3page(state, this),
+                     new varno::Multigeneticpage(state, this), new varno::Ldapage(state, this),
+                     new varno::Multineuralpage(state, this)};
     std::array<QWidget*, Pagecount> pages{};
-    for (int k = 0; k < kLearnercount; ++k) pages[kLearnerpageindex[static_cast<std::size_t>(k)]] = learnerpages_[static_cast<std::size_t>(k)];
-    pages[Datadefinitionpage] = builddatadefinitionpage();
-    pages[Viewpage] = buildviewpage();
-    pages[Selectpage] = buildselectpage();
-    pages[Batchrunspage] = buildbatchrunspage();
-    pages[Viewtreepage] = buildviewtreepage();
-    pages[Resultspage] = buildresultspage();
-    pages[Optionspage] = buildoptionspage();
-    pages[Aboutpage] = buildaboutpage();
+    for (int k = 0; k < kLearnercount; ++k)
+        pages[kLearnerpageindex[static_cast<std::size_t>(k)]] = learnerpages_[static_cast<std::size_t>(k)];
+    pages[Datadefinitionpage] = datadefinitionpage_ = new varno::Datadefinitionpage(state, this);
+    pages[Viewpage] = viewpage_ = new varno::Viewpage(state, this);
+    pages[Selectpage] = selectpage_ = new varno::Selectpage(state, this);
+    pages[Batchrunspage] = batchrunspage_ = new varno::Batchrunspage(state, this);
+    pages[Viewtreepage] = viewtreepage_ = new varno::Viewtreepage(state, this);
+    pages[Resultspage] = resultspage_ = new varno::Resultspage(state, this);
+    pages[Optionspage] = optionspage_ = new varno::Optionspage(this);
+    pages[Aboutpage] = new varno::Aboutpage(this);
     for (int page = 0; page < Pagecount; ++page)
         PageControl1->addTab(pages[static_cast<std::size_t>(page)],
                              QString::fromLatin1(kPagecaptions[static_cast<std::size_t>(page)]));
-}
-
-void TForm1::buildlearnerpages() {
-    for (int k = 0; k < kLearnercount; ++k) {
-        auto* page = new Learnerpage(kLearnerpages[static_cast<std::size_t>(k)], this);
-        learnerpages_[static_cast<std::size_t>(k)] = page;
-        page->datasetlist->setProperty("Tag", k + 1);
-        connect(page->datasetlist, &QComboBox::activated, this, [this, k] { ComboBox2Change(k); });
-    }
-
-    Learnerpage& cart = learnerpage(2);
-    Edit3 = named(new QLineEdit(&cart), "Edit3", tr("Epsilon of the CART search"));
-    Edit3->setMaximumWidth(110);
-    cart.addoption(tr("Epsilon"), Edit3);
-    ComboBox7 = named(makecombobox("ComboBox7", &cart), "ComboBox7", tr("Backward feature elimination"));
-    cart.addoption(tr("Feature Selection"), ComboBox7);
-
-    Learnerpage& genetic = learnerpage(3);
-    SE3 = named(makespinedit("SE3", &genetic), "SE3", tr("Trees in each generation"));
-    genetic.addoption(tr("Population Size"), SE3);
-    SE4 = named(makespinedit("SE4", &genetic), "SE4", tr("Generations of the search"));
-    genetic.addoption(tr("Run Size"), SE4);
-    SE9 = named(makespinedit("SE9", &genetic), "SE9", tr("Best trees that vote; 0 keeps one tree"));
-    genetic.addoption(tr("Forest Size:"), SE9);
-
-    Learnerpage& multigenetic = learnerpage(4);
-    SE7 = named(makespinedit("SE7", &multigenetic), "SE7", tr("Hyperplanes in each generation"));
-    multigenetic.addoption(tr("Population Size"), SE7);
-    SE8 = named(makespinedit("SE8", &multigenetic), "SE8", tr("Generations of the search"));
-    multigenetic.addoption(tr("Run Size"), SE8);
-
-    Learnerpage& lda = learnerpage(5);
-    ComboBox14 = named(makecombobox("ComboBox14", &lda), "ComboBox14",
-                       tr("How the classes at a node are put into two groups"));
-    lda.addoption(tr("Class Selection"), ComboBox14);
-    ComboBox6 = named(makecombobox("ComboBox6", &lda), "ComboBox6",
-                      tr("When the principal components are taken"));
-    lda.addoption(tr("PCA"), ComboBox6);
-
-    Learnerpage& neural = learnerpage(6);
-    Edit13 = named(new QLineEdit(&neural), "Edit13", tr("Learning rate of the branch networks"));
-    Edit13->setMaximumWidth(110);
-    neural.addoption(tr("Learning Rate"), Edit13);
-    ComboBox17 = named(makecombobox("ComboBox17", &neural), "ComboBox17",
-                       tr("How the classes at a node are put into two groups"));
-    neural.addoption(tr("Class Selection"), ComboBox17);
-    SE10 = named(makespinedit("SE10", &neural), "SE10", tr("Training epochs of each network"));
-    neural.addoption(tr("Run Size"), SE10);
-    ComboBox18 = named(makecombobox("ComboBox18", &neural), "ComboBox18",
-                       tr("Networks without or with a hidden layer, or the better of both"));
-    neural.addoption(tr("Layered"), ComboBox18);
 }
 
 // The view choice of the instance lists: "&Trainset", "T&estset", "&Pruneset".
 void TForm1::buildviewmenu() {
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
-    viewchoice_ = new QActionGroup(this);
-    viewchoice_->setExclusive(true);
+    auto* choice = new QActionGroup(this);
+    choice->setExclusive(true);
     const std::array<std::pair<const char*, const char*>, 3> items = {
         {{"Trainset1", "&Trainset"}, {"Testset1", "T&estset"}, {"Pruneset1", "&Pruneset"}}};
     for (int i = 0; i < 3; ++i) {
@@ -218,7 +146,7 @@ void TForm1::buildviewmenu() {
         action->setObjectName(QString::fromLatin1(items[static_cast<std::size_t>(i)].first));
         action->setCheckable(true);
         action->setChecked(i == 0);
-        viewchoice_->addAction(action);
+        choice->addAction(action);
     }
     for (int k = 0; k < kLearnercount; ++k) {
         QTreeWidget* list = learnerpage(k).instancelist;
@@ -234,19 +162,25 @@ void TForm1::Trainset1Click(int choice) {
     PopupMenu6->actions().at(choice)->trigger();
 }
 
-std::vector<QWidget*> TForm1::datasetlists() const {
-    std::vector<QWidget*> lists{ComboBox1};
-    for (const Learnerpage* page : learnerpages_) lists.push_back(page->datasetlist);
-    lists.push_back(ComboBox4);
-    lists.push_back(ComboBox11);
-    lists.push_back(CLB1);
-    return lists;
+void TForm1::optionhandled(const QString& control) {
+    if (control == QLatin1String("Csmode") || control == QLatin1String("Clientorserver"))
+        CsmodeClick();
+    else if (control == QLatin1String("SE19"))
+        Timer1->setInterval(state_->reconnectinterval);
 }
 
-QString TForm1::connecttotext() const {
-    QString text = Connectto->displayText();
-    text.replace(u'_', u' ');
-    return text;
+// The sockets follow the mode only at the next start.
+void TForm1::CsmodeClick() {
+    batchrunspage_->showserver(optionspage_->clientserverchoice() == Clientserverchoice::server);
+}
+
+std::vector<QWidget*> TForm1::datasetlists() const {
+    std::vector<QWidget*> lists{datadefinitionpage_->datasetlist()};
+    for (const Learnerpage* page : learnerpages_) lists.push_back(page->datasetlist);
+    lists.push_back(selectpage_->datasetlist());
+    lists.push_back(viewtreepage_->datasetlist());
+    lists.push_back(resultspage_->datasetlist());
+    return lists;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

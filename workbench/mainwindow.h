@@ -1,52 +1,41 @@
 #pragma once
-// The main window: the page control with its fifteen pages, the option
-// controls and the option values they keep up to date, the dataset lists and
-// definitions, the run table, and the program's start-up and shutdown.
+// The main window: the page control with its fifteen pages, each a class of
+// its own over the workbench state; the option binder between the option
+// controls and the option values; the instance lists' view menu; the run
+// driver's host; client-server mode; the program's start-up and shutdown.
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/data/dataset.h"
-#include "core/data/nodes.h"
-#include "core/run/options.h"
+#include "workbench/engine/learnertable.h"
 #include "workbench/engine/rundriver.h"
 #include "workbench/engine/workbench.h"
-#include "platform/inifile.h"
 
-class QAction;
 class QActionGroup;
-class QCheckBox;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
-class QTreeWidget;
 
 namespace varno {
 
-class Batchpage;
+class Aboutpage;
+class Batchrunspage;
 class Clientservermode;
+class Datadefinitionpage;
 class Learnerpage;
 class Mainbridge;
 class Optionbinder;
+class Optionspage;
 class Pageview;
-class Qttreeview;
-class TComboBox;
-class TRadioGroup;
-class TSpinEdit;
-class TStatusbar;
-class TStringGrid;
+class Resultspage;
+class Selectpage;
+class Viewpage;
+class Viewtreepage;
 class Windowpublisher;
 
 inline constexpr const char* kSettingsname = "Varno.ini";
@@ -54,7 +43,7 @@ inline constexpr const char* kSettingsname = "Varno.ini";
 class TForm1 : public QMainWindow, public Rundriverhost {
     Q_OBJECT
 
-    // Declared before the driver, whose runs reach them until it is gone.
+    // Declared before the state's driver, whose runs reach them until it is gone.
     std::array<std::unique_ptr<Pageview>, kLearnercount> pageviews_;
     std::unique_ptr<Windowpublisher> publisher_;
     std::unique_ptr<Workbench> state_;
@@ -86,11 +75,16 @@ public:
     // values, the directories and the run driver.
     Workbench& state() { return *state_; }
     const Workbench& state() const { return *state_; }
-    // Sets up, starts and releases the runs.
     Rundriver& driver() { return state_->driver; }
 
+    // The pages.
+    Learnerpage& learnerpage(int learner) { return *learnerpages_.at(static_cast<std::size_t>(learner)); }
+    varno::Optionspage& optionspage() { return *optionspage_; }
+    varno::Batchrunspage& batchrunspage() { return *batchrunspage_; }
+    varno::Viewtreepage& viewtreepage() { return *viewtreepage_; }
+
     // The server and client sockets; switched on once every definition exists.
-    std::unique_ptr<Clientservermode> clientserver;
+    Clientservermode& clientserver() { return *clientserver_; }
 
     // What the driver reaches on the window.
     Runlinks runlinks(int learner) override;
@@ -98,38 +92,8 @@ public:
     void forgetrun(int learner, const TRuntype& run) override;
     void setviewcolumns(const std::vector<std::string>& titles) override;
 
-    // The Batch Runs page's commands.
-    std::unique_ptr<Batchpage> batchpage;
-
-    Learnerpage& learnerpage(int learner) { return *learnerpages_.at(static_cast<std::size_t>(learner)); }
-
-    // Controls, by their designer names.
-    QTabWidget* PageControl1 = nullptr;
-    TSpinEdit *SE = nullptr, *SE2 = nullptr, *SE3 = nullptr, *SE4 = nullptr, *SE5 = nullptr, *SE6 = nullptr,
-              *SE7 = nullptr, *SE8 = nullptr, *SE9 = nullptr, *SE10 = nullptr, *SE11 = nullptr, *SE12 = nullptr,
-              *SE13 = nullptr, *SE14 = nullptr, *SE15 = nullptr, *SE16 = nullptr, *SE18 = nullptr, *SE19 = nullptr;
-    TRadioGroup *RG2 = nullptr, *RG3 = nullptr, *Clientorserver = nullptr;
-    QCheckBox *Checkbox1 = nullptr, *CheckBox3 = nullptr, *CB1 = nullptr, *Csmode = nullptr;
-    QLineEdit *Edit3 = nullptr, *Edit5 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr,
-              *Edit13 = nullptr, *Connectto = nullptr;
-    TComboBox *ComboBox1 = nullptr, *ComboBox4 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
-              *ComboBox11 = nullptr, *ComboBox14 = nullptr, *ComboBox17 = nullptr, *ComboBox18 = nullptr;
-    QListWidget* CLB1 = nullptr;
-    QTreeWidget *TreeView4 = nullptr, *ListView2 = nullptr;
-    QTextEdit* RE1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    TStringGrid *SG1 = nullptr, *SG3 = nullptr;
-    TStatusbar *SB5 = nullptr, *SB9 = nullptr;
-    QProgressBar *PB3 = nullptr, *Gauge5 = nullptr;
-    QPushButton *BitBtn11 = nullptr, *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr;
-    QMenu* PopupMenu6 = nullptr;
-    QTimer* Timer1 = nullptr;
-
     // The eleven dataset lists, in the order they are filled.
     std::vector<QWidget*> datasetlists() const;
-    // The Connect-to field's text with its empty places as blanks.
-    QString connecttotext() const;
-    Qttreeview& viewtreeview() { return *viewtreeview_; }
 
 signals:
     // Every dataset definition exists: client-server mode may switch its
@@ -139,9 +103,6 @@ signals:
     void closed();
 
 public slots:
-    // A learner page's Dataset list: choosing a dataset runs the learner on
-    // a random half of its data file.
-    void ComboBox2Change(int learner);
     // The client grid and the server log belong to a server.
     void CsmodeClick();
     // The view choice of the instance lists' popup menu.
@@ -152,15 +113,6 @@ protected:
 
 private:
     void buildpages();
-    void buildlearnerpages();
-    QWidget* buildoptionspage();
-    QWidget* builddatadefinitionpage();
-    QWidget* buildviewpage();
-    QWidget* buildselectpage();
-    QWidget* buildbatchrunspage();
-    QWidget* buildviewtreepage();
-    QWidget* buildresultspage();
-    QWidget* buildaboutpage();
     void buildviewmenu();
     // The option binder's handlers reach beyond the option values here.
     void optionhandled(const QString& control);
@@ -168,16 +120,23 @@ private:
     // Start-up steps.
     void readcatalogue();
     void filldatasetlists(const QStringList& names);
-    void headgrids();
     void makedatasets();
     void openargument(const std::string& argument);
-    void loadviewtree(const std::string& file);
 
     Mainbridge& bridge_;
-    Optionbinder* binder_ = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QMenu* PopupMenu6 = nullptr;
+    QTimer* Timer1 = nullptr;
     std::array<Learnerpage*, kLearnercount> learnerpages_{};
-    std::unique_ptr<Qttreeview> viewtreeview_;
-    QActionGroup* viewchoice_ = nullptr;
+    varno::Datadefinitionpage* datadefinitionpage_ = nullptr;
+    varno::Viewpage* viewpage_ = nullptr;
+    varno::Selectpage* selectpage_ = nullptr;
+    varno::Batchrunspage* batchrunspage_ = nullptr;
+    varno::Viewtreepage* viewtreepage_ = nullptr;
+    varno::Resultspage* resultspage_ = nullptr;
+    varno::Optionspage* optionspage_ = nullptr;
+    Optionbinder* binder_ = nullptr;
+    std::unique_ptr<Clientservermode> clientserver_;
     bool closed_ = false;
 };
 

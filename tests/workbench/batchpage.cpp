@@ -9,7 +9,7 @@
 #include "workbench/engine/batchfile.h"
 #include "workbench/engine/rundriver.h"
 #include "tests/workbench/window.h"
-#include "workbench/pages/batchpage.h"
+#include "workbench/pages/batchrunspage.h"
 #include "workbench/widgets/stringgrid.h"
 
 using namespace varno;
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(clicking.recorded.told("A batch is running"));
         QVERIFY(clicking.recorded.told("Batch line 1"));
         QVERIFY(!w.form.driver().batchmode);
-        QVERIFY(!w.form.batchpage->running());
+        QVERIFY(!w.form.batchrunspage().running());
         QCOMPARE(grid.rowcount(), 2);
         QCOMPARE(column(grid, 0), QStringList{QString()});
         QCOMPARE(column(grid, 1), QStringList{QString()});
@@ -188,7 +188,7 @@ private slots:
         Window w;
         w.start();
         std::optional<std::filesystem::path> chosen = profile.folder / "batch.the";
-        w.form.batchpage->setchooser([&](Batchfiledialog) { return chosen; });
+        w.form.batchrunspage().setchooser([&](Batchfiledialog) { return chosen; });
         const QString lines = QStringLiteral("I;0;50;0;F;F;1;S;1-5;\nN;3;R;2;Y;\nC;1;50;0;F;F;0,01;0;R;3;N;");
         w.control<QTextEdit>("RE1").setPlainText(lines);
         w.control<QPushButton>("BitBtn12").click();

@@ -13,6 +13,7 @@
 #include "platform/inifile.h"
 #include "platform/random.h"
 #include "tests/workbench/window.h"
+#include "workbench/pages/optionspage.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/forms.h"
 #include "workbench/widgets/radiogroup.h"
@@ -110,7 +111,7 @@ private slots:
             QVERIFY2(w.control<TComboBox>(combo).itemIndex() == -1, combo);
         for (const char* box : {"CB1", "Checkbox1", "CheckBox3", "Csmode"})
             QVERIFY2(!w.control<QCheckBox>(box).isChecked(), box);
-        QCOMPARE(w.form.connecttotext(), QStringLiteral("   .   .   .   "));
+        QCOMPARE(w.form.optionspage().connecttotext(), QStringLiteral("   .   .   .   "));
         QVERIFY(w.control<QPlainTextEdit>("Memo2").isHidden());
         QVERIFY(w.control<TStringGrid>("SG3").isHidden());
 
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(w.form.driver().usable(), 3);
         QCOMPARE(w.control<QTabWidget>("PageControl1").currentIndex(), int(TForm1::Cartpage));
         QCOMPARE(w.control<TRadioGroup>("Clientorserver").itemIndex(), 1);
-        QCOMPARE(w.form.connecttotext(), QStringLiteral("10 .0  .0  .7  "));
+        QCOMPARE(w.form.optionspage().connecttotext(), QStringLiteral("10 .0  .0  .7  "));
         QVERIFY(!w.control<TStringGrid>("SG3").isHidden());
         QVERIFY(w.control<QCheckBox>("CB1").isChecked() && w.control<QCheckBox>("CheckBox3").isChecked());
         for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(w.control<TSpinEdit>("SE5").value(), 16);
         QCOMPARE(w.form.driver().usable(), 16);
         QCOMPARE(w.form.state().viewwhat, 0);
-        QVERIFY(w.form.PopupMenu6->actions().at(0)->isChecked());
+        QVERIFY(w.control<QMenu>("PopupMenu6").actions().at(0)->isChecked());
         QCOMPARE(w.form.state().maxelements, 1);
         QVERIFY(w.prompter.told("Maxelements"));
         QCOMPARE(w.form.state().options.overfitting, 0.049);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/curvebox.h"
 #include "workbench/widgets/statusbar.h"
@@ -45,7 +46,8 @@ QTreeWidget* instancelistview(const char* name, QWidget* parent) {
 
 }  // namespace
 
-Learnerpage::Learnerpage(const Learnerpagenames& names, QWidget* parent) : QWidget(parent), learner_(names.learner) {
+Learnerpage::Learnerpage(Workbench& state, const Learnerpagenames& names, QWidget* parent)
+    : QWidget(parent), state_(state), learner_(names.learner) {
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -56,6 +58,8 @@ Learnerpage::Learnerpage(const Learnerpagenames& names, QWidget* parent) : QWidg
     datasetlist->setObjectName(QString::fromLatin1(names.datasetlist));
     datasetlist->setMinimumContentsLength(24);
     datasetlist->setToolTip(tr("Choosing a dataset runs the learner on a random half of its data file"));
+    datasetlist->setProperty("Tag", names.learner + 1);
+    connect(datasetlist, &QComboBox::activated, this, &Learnerpage::ComboBox2Change);
     label->setBuddy(datasetlist);
     datarow->addWidget(label);
     datarow->addWidget(datasetlist);
@@ -138,6 +142,13 @@ Learnerpage::Learnerpage(const Learnerpagenames& names, QWidget* parent) : QWidg
         bottom->addWidget(progressbar);
     }
     layout->addLayout(bottom);
+}
+
+void Learnerpage::ComboBox2Change() {
+    const int index = datasetlist->itemIndex();
+    if (index == -1) return;
+    state_.driver.datasetindex = index;
+    state_.driver.runall(learnerletters[static_cast<std::size_t>(learner_)], Trunsource::splitdata, 0, 0);
 }
 
 QWidget* Learnerpage::makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,

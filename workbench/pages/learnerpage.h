@@ -3,7 +3,8 @@
 // it, the grown tree, the instance list of the selected node, the accuracy
 // curves in a site on the right, the scatter plot with its legend, the
 // progress bar and the status bar. The Nearest Mean page shows its class
-// list where a tree page shows its tree, and has no curves.
+// list where a tree page shows its tree, and has no curves. Each learner's
+// page is a class of its own that adds the learner's option controls.
 #include <QWidget>
 
 class QFrame;
@@ -16,6 +17,7 @@ class QTreeWidget;
 namespace varno {
 
 class Curvebox;
+class Workbench;
 class TComboBox;
 class TStatusbar;
 
@@ -42,11 +44,15 @@ struct Learnerpagenames {
 class Learnerpage : public QWidget {
     Q_OBJECT
 public:
-    Learnerpage(const Learnerpagenames& names, QWidget* parent = nullptr);
+    // The page's Dataset list starts the learner's runs through the state's driver.
+    Learnerpage(Workbench& state, const Learnerpagenames& names, QWidget* parent = nullptr);
 
     int learner() const { return learner_; }
-    // Adds one of the learner's options beside the Dataset list.
-    void addoption(const QString& label, QWidget* control);
+
+    // The shared change handler of the Dataset lists: choosing a dataset runs
+    // the learner on a random half of its data file; typing into the list
+    // starts nothing.
+    void ComboBox2Change();
 
     TComboBox* datasetlist = nullptr;
     QTreeWidget* treeview = nullptr;
@@ -63,10 +69,15 @@ public:
     TStatusbar* legend = nullptr;
     Curvebox* msepaint = nullptr;
 
+protected:
+    // Adds one of the learner's options beside the Dataset list.
+    void addoption(const QString& label, QWidget* control);
+
 private:
     QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
                             QProgressBar** bar);
 
+    Workbench& state_;
     int learner_;
     QGroupBox* options_ = nullptr;
     QHBoxLayout* optionrow_ = nullptr;

@@ -1,5 +1,9 @@
 // The "Options" page: directories, tree options, run options, client-server
-// mode and view options, each in its own box.
+// mode and view options, each in its own box. The option binder mirrors the
+// controls into the option values; the page tells what the others read of it
+// directly.
+#include "workbench/pages/optionspage.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -7,23 +11,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "workbench/mainwindow.h"
 #include "workbench/optiontable.h"
 #include "workbench/widgets/named.h"
+#include "workbench/widgets/qtext.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
 
 namespace varno {
 
-QWidget* TForm1::buildoptionspage() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
+Optionspage::Optionspage(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(this);
+    setWidget(page);
     auto* grid = new QGridLayout(page);
 
     auto* directories = new QGroupBox(tr("Directories"), page);
@@ -40,22 +42,22 @@ QWidget* TForm1::buildoptionspage() {
     auto* treelayout = new QVBoxLayout(tree);
     auto* treeform = new QFormLayout;
     treeform->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    SE6 = named(makespinedit("SE6", tree), "SE6", tr("Most cut points of a split on a continuous feature"));
-    SE2 = named(makespinedit("SE2", tree), "SE2",
+    auto* split = named(makespinedit("SE6", tree), "SE6", tr("Most cut points of a split on a continuous feature"));
+    auto* overfitting = named(makespinedit("SE2", tree), "SE2",
                 tr("Pre-pruning: a node with fewer than this many thousandths of the data becomes a leaf"));
-    SE18 = named(makespinedit("SE18", tree), "SE18", tr("Percent of the training set kept apart for post-pruning"));
-    treeform->addRow(tr("Split No:"), SE6);
-    treeform->addRow(tr("Overfitting Criteria"), SE2);
-    treeform->addRow(tr("Prune Percentage"), SE18);
+    auto* prune = named(makespinedit("SE18", tree), "SE18", tr("Percent of the training set kept apart for post-pruning"));
+    treeform->addRow(tr("Split No:"), split);
+    treeform->addRow(tr("Overfitting Criteria"), overfitting);
+    treeform->addRow(tr("Prune Percentage"), prune);
     treelayout->addLayout(treeform);
-    RG2 = named(makeradiogroup("RG2", tr("Pruning"), 2, tree), "RG2",
+    auto* pruning = named(makeradiogroup("RG2", tr("Pruning"), 2, tree), "RG2",
                 tr("Stop growing early, or grow fully and prune on a prune set"));
-    treelayout->addWidget(RG2);
-    RG3 = named(makeradiogroup("RG3", tr("Partition-Merit Criteria"), 1, tree),
+    treelayout->addWidget(pruning);
+    auto* merit = named(makeradiogroup("RG3", tr("Partition-Merit Criteria"), 1, tree),
                 "RG3", tr("How the merit of a split is measured"));
-    treelayout->addWidget(RG3);
-    Checkbox1 = named(new QCheckBox(tr("With Ratio"), tree), "Checkbox1", tr("Weigh the classes by their ratio"));
-    treelayout->addWidget(Checkbox1);
+    treelayout->addWidget(merit);
+    auto* ratio = named(new QCheckBox(tr("With Ratio"), tree), "Checkbox1", tr("Weigh the classes by their ratio"));
+    treelayout->addWidget(ratio);
     treelayout->addStretch(1);
     grid->addWidget(tree, 1, 0, 3, 1);
 
@@ -69,7 +71,7 @@ QWidget* TForm1::buildoptionspage() {
     auto* clientserver = new QGroupBox(tr("Client-Server Mode"), page);
     auto* cslayout = new QVBoxLayout(clientserver);
     Csmode = named(new QCheckBox(tr("Active"), clientserver), "Csmode",
-                   tr("Share the runs of batches over stored splits between machines (from the next start)"));
+                   tr("Share the runs of batches over stored splits between machines"));
     cslayout->addWidget(Csmode);
     Clientorserver = named(makeradiogroup("Clientorserver", tr("Run Mode"), 2, clientserver), "Clientorserver",
                            tr("Whether this machine runs jobs or hands them out"));
@@ -80,29 +82,52 @@ QWidget* TForm1::buildoptionspage() {
     Connectto->setMaxLength(15);
     csform->addRow(tr("Connect to"), Connectto);
     auto* reconnect = new QHBoxLayout;
-    SE19 = named(makespinedit("SE19", clientserver), "SE19",
+    auto* reconnectin = named(makespinedit("SE19", clientserver), "SE19",
                  tr("Delay of the attempt to connect again after a failed connection"));
-    reconnect->addWidget(SE19);
+    reconnect->addWidget(reconnectin);
     reconnect->addWidget(new QLabel(tr("seconds."), clientserver));
     reconnect->addStretch(1);
     csform->addRow(tr("Reconnect in"), reconnect);
     cslayout->addLayout(csform);
+    auto* nextstart = new QLabel(tr("Changes of the mode, the run mode and the address take effect at the next start."),
+                                 clientserver);
+    nextstart->setObjectName(QStringLiteral("Nextstartnote"));
+    nextstart->setWordWrap(true);
+    cslayout->addWidget(nextstart);
     grid->addWidget(clientserver, 2, 1);
 
     auto* view = new QGroupBox(tr("View Options"), page);
     auto* viewlayout = new QFormLayout(view);
     viewlayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    SE = named(makespinedit("SE", view), "SE", tr("Most instances listed under a tree node"));
-    viewlayout->addRow(tr("Max Elements"), SE);
-    CheckBox3 = named(new QCheckBox(tr("Changes directory when the other change"), view), "CheckBox3",
+    auto* elements = named(makespinedit("SE", view), "SE", tr("Most instances listed under a tree node"));
+    viewlayout->addRow(tr("Max Elements"), elements);
+    auto* follow = named(new QCheckBox(tr("Changes directory when the other change"), view), "CheckBox3",
                       tr("The file lists follow each other's folder"));
-    viewlayout->addRow(CheckBox3);
+    viewlayout->addRow(follow);
     grid->addWidget(view, 3, 1);
 
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    return scroll;
+}
+
+int Optionspage::maxthreads() const { return SE5->value(); }
+
+Clientserverchoice Optionspage::clientserverchoice() const {
+    if (!Csmode->isChecked()) return Clientserverchoice::off;
+    return Clientorserver->itemIndex() == 1 ? Clientserverchoice::server : Clientserverchoice::client;
+}
+
+QString Optionspage::connecttotext() const {
+    QString text = Connectto->displayText();
+    text.replace(u'_', u' ');
+    return text;
+}
+
+void Optionspage::setdirectories(const std::string& data, const std::string& trees, const std::string& results) {
+    Edit10->setText(qtext(data));
+    Edit11->setText(qtext(trees));
+    Edit12->setText(qtext(results));
 }
 
 }  // namespace varno
