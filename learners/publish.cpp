@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/run/prompter.h"
+#include "core/tree/percent.h"
 #include "core/tree/treefile.h"
 #include "core/tree/treemeasures.h"
 #include "learners/univariate.h"
@@ -33,6 +34,18 @@ bool savetreefile(TRuntype& run, const Tnode& tree, const std::string& learnerfo
     return true;
 }
 
+// The percent of the copy that the tree of root classifies correctly; the
+// copy's marked flags stay as they were, as the curves' points leave them.
+int percentcorrect(const TUnivariate& run, const Tnode& root, const Pnode& copy) {
+    if (!copy) return 0;
+    std::vector<bool> marks;
+    marks.reserve(copy->instances.size());
+    for (const Telement& e : copy->instances) marks.push_back(e.marked);
+    const int correct = run.countcorrect(root, *copy);
+    for (std::size_t i = 0; i < marks.size(); ++i) copy->instances[i].marked = marks[i];
+    return percentof(correct, static_cast<std::int64_t>(copy->instances.size()));
+}
+
 std::string score(const Runfigures& figures) {
     return formatint(figures.correct) + "/" + formatint(figures.testcount);
 }
@@ -40,6 +53,10 @@ std::string score(const Runfigures& figures) {
 }  // namespace
 
 std::string runtimetext(double seconds) { return formatfixed(seconds, 2); }
+
+std::string treesizetext(int nodes, int leaves) {
+    return formatint(nodes) + " Nodes  " + formatint(leaves) + " Leaves";
+}
 
 std::string testresulttext(int correct, int count) { return formatint(correct) + " OUT OF " + formatint(count); }
 
@@ -85,6 +102,14 @@ void TUnivariate::publishresults() {
 
 void TUnivariate::showresults() {
     showtree();
+    // Pruning took back what the growth reported last: the size panel and
+    // the gauges describe the pruned tree that is shown.
+    if (postpruning && trainset) {
+        showstatus(0, treesizetext(countnodes(*trainset, false), countnodes(*trainset, true)));
+        const int train = percentcorrect(*this, *trainset, traincopy);
+        const int test = percentcorrect(*this, *trainset, testcopy);
+        onmain([this, train, test] { view().showtreeaccuracy(train, test); });
+    }
     showcolumns(data.featurecount);
     showstatus(2, testresulttext(countcorrect(*trainset, *testset), countinstances(*testset)));
     hideprogress();

@@ -93,15 +93,26 @@ TForm1::~TForm1() {
 }
 
 // A run is a client's when this machine started as a client: a mode chosen
-// since takes effect at the next start.
+// since takes effect at the next start. A batch run or a job draws nothing
+// on its learner's page.
 Runlinks TForm1::runlinks(int learner) {
-    return Runlinks{bridge_, *pageviews_.at(static_cast<std::size_t>(learner)), *publisher_,
-                    clientserver_->startedas() == Clientserverchoice::client, runtimerandom()};
+    Runview& view = state_->driver.batchmode ? static_cast<Runview&>(unshownview_)
+                                            : *pageviews_.at(static_cast<std::size_t>(learner));
+    return Runlinks{bridge_, view, *publisher_, clientserver_->startedas() == Clientserverchoice::client,
+                    runtimerandom()};
 }
 
 int TForm1::maxthreads() { return optionspage_->maxthreads(); }
 
-void TForm1::forgetrun(int learner, const TRuntype&) { pageviews_.at(static_cast<std::size_t>(learner))->forget(); }
+// A released run leaves nothing on its page; while the window closes the
+// pages keep its figures, since nothing follows them.
+void TForm1::forgetrun(int learner, const TRuntype&) {
+    Pageview& view = *pageviews_.at(static_cast<std::size_t>(learner));
+    if (closed_)
+        view.forgettree();
+    else
+        view.forget();
+}
 
 void TForm1::setviewcolumns(const std::vector<std::string>& titles) { viewpage_->setcolumns(titles); }
 

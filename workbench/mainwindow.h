@@ -15,6 +15,7 @@
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/rundriver.h"
 #include "workbench/engine/workbench.h"
+#include "workbench/pages/pageview.h"
 
 class QActionGroup;
 class QMenu;
@@ -31,7 +32,6 @@ class Learnerpage;
 class Mainbridge;
 class Optionbinder;
 class Optionspage;
-class Pageview;
 class Resultspage;
 class Selectpage;
 class Viewpage;
@@ -45,6 +45,7 @@ class TForm1 : public QMainWindow, public Rundriverhost {
 
     // Declared before the state's driver, whose runs reach them until it is gone.
     std::array<std::unique_ptr<Pageview>, kLearnercount> pageviews_;
+    Unshownview unshownview_;
     std::unique_ptr<Windowpublisher> publisher_;
     std::unique_ptr<Workbench> state_;
 

@@ -48,6 +48,10 @@ public:
     // Redraws the training and test curve boxes and their gauges. The curves
     // are the run's and change once the call returns: keep a copy to redraw.
     virtual void showcurves(const Tcurve& train, const Tcurve& test) = 0;
+    // The gauges of the two curves show the percent of the training and test
+    // copies that the tree shown classifies correctly, where that tree is not
+    // the one of the curves' last point (a post-pruned tree).
+    virtual void showtreeaccuracy(int trainpercent, int testpercent) = 0;
     // The mean square error of each epoch of the latest network training (the
     // neural page's error box); a copy is kept as for the curves.
     virtual void showmsecurve(const std::vector<double>& mse) = 0;

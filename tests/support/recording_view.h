@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@ public:
     std::vector<int> progresses;         // every position set, in order
     Tcurve train, test;                  // copies made when the curves were last shown
     int curveshows = 0;
+    std::optional<std::pair<int, int>> treeaccuracy;   // the gauges of the tree shown, train and test
     std::vector<double> mse;
     std::vector<std::string> columns;
     bool listpopup = false;
@@ -83,6 +85,10 @@ public:
         train = trainacc;
         test = testacc;
         ++curveshows;
+    }
+    void showtreeaccuracy(int trainpercent, int testpercent) override {
+        record("showtreeaccuracy(" + std::to_string(trainpercent) + "," + std::to_string(testpercent) + ")");
+        treeaccuracy = {trainpercent, testpercent};
     }
     void showmsecurve(const std::vector<double>& curve) override {
         record("showmsecurve()");

@@ -113,6 +113,11 @@ private slots:
         QVERIFY(!w.form.driver().batchmode);
         QCOMPARE(w.control<QProgressBar>("PB3").value(), 2);
         QCOMPARE(w.control<QProgressBar>("Gauge5").value(), 4);
+        // Run names on one line, rows at the height of a line of text.
+        w.form.show();
+        QTest::qWait(50);
+        QVERIFY(grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(QStringLiteral("-Nearestmean--S1")));
+        QVERIFY(grid.rowHeight(0) < 2 * grid.fontMetrics().height());
 
         // An empty editor only cuts the grid to its first row, emptied.
         setlines(w, "");

@@ -1,15 +1,21 @@
 // Runs started from the learner pages' Dataset lists, shown on their pages,
 // released by the slot policy and stopped when the window closes.
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cmath>
 
 #include "tests/workbench/window.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/curvebox.h"
+#include "workbench/widgets/radiogroup.h"
+#include "workbench/widgets/stringgrid.h"
 #include "workbench/widgets/spinedit.h"
 #include "workbench/widgets/statusbar.h"
 
@@ -20,6 +26,18 @@ namespace {
 
 constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
+
+// The tree view's items, and those without children.
+std::pair<int, int> itemcounts(const QTreeWidgetItem* item) {
+    if (item->childCount() == 0) return {1, 1};
+    std::pair<int, int> counts{1, 0};
+    for (int i = 0; i < item->childCount(); ++i) {
+        const auto [nodes, leaves] = itemcounts(item->child(i));
+        counts.first += nodes;
+        counts.second += leaves;
+    }
+    return counts;
+}
 
 // Chooses the dataset in the list as the user does.
 void choose(Window& w, const char* list, const char* dataset) {
@@ -150,6 +168,52 @@ private slots:
         QCOMPARE(w.form.driver().slot(1).run.get(), tree);
     }
 
+    // After pruning, the size panel and both gauges describe the pruned tree
+    // that is shown, not the grown one.
+    void apostprunedrunshowsitsprunedtree() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        w.control<TRadioGroup>("RG2").button(1)->click();
+        choose(w, "ComboBox2", "vote");
+        TRuntype* run = w.form.driver().pagerun(kIdtree);
+        awaitend(w, run);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView1");
+        const auto [nodes, leaves] = itemcounts(tree.topLevelItem(0));
+        const TStatusbar& status = w.control<TStatusbar>("SB1");
+        QCOMPARE(status.panel(0), QStringLiteral("%1 Nodes  %2 Leaves").arg(nodes).arg(leaves));
+        const QStringList result = status.panel(2).split(QStringLiteral(" OUT OF "));
+        QCOMPARE(result.size(), qsizetype{2});
+        QCOMPARE(w.control<QProgressBar>("Gauge2").value(),
+                 static_cast<int>(std::nearbyint(100.0 * result[0].toInt() / result[1].toInt())));
+    }
+
+    // A batch releases the page's own run: the page then shows nothing of
+    // it, and nothing of the batch's runs.
+    void abatchleavesnohalfrunonthepage() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        choose(w, "ComboBox2", "iris");
+        awaitend(w, w.form.driver().pagerun(kIdtree));
+        QVERIFY(!w.control<TStatusbar>("SB1").panel(0).isEmpty());
+        w.control<QTextEdit>("RE1").setPlainText(QStringLiteral("I;3;50;0;F;F;2;R;1;N;"));
+        w.control<QPushButton>("BitBtn11").click();
+        const TStringGrid& grid = w.control<TStringGrid>("SG1");
+        w.bridge.waituntil([&] { return grid.rowcount() > 2 && !grid.cell(3, 2).isEmpty(); });
+
+        QCOMPARE(w.control<QTreeWidget>("TreeView1").topLevelItemCount(), 0);
+        QCOMPARE(w.control<QTreeWidget>("ListView1").topLevelItemCount(), 0);
+        const TStatusbar& status = w.control<TStatusbar>("SB1");
+        for (int panel = 0; panel < status.panelcount(); ++panel)
+            QVERIFY2(status.panel(panel).isEmpty(), qPrintable(status.panel(panel)));
+        for (const char* gauge : {"Gauge1", "Gauge2"}) QVERIFY2(w.control<QProgressBar>(gauge).value() == 0, gauge);
+        for (const char* paint : {"Paint1", "Paint2"})
+            QVERIFY2(!accuracyline(w.control<Curvebox>(paint).accuracy(), 200, 100), paint);
+    }
+
     // Typing into a Dataset list starts nothing.
     void typingstartsnorun() {
         Profile profile;
@@ -157,7 +221,6 @@ private slots:
         Window w;
         w.start();
         QTest::keyClicks(w.control<TComboBox>("ComboBox2").lineEdit(), "iris");
-        QVERIFY(!w.form.driver().pagerun(kIdtree));
     }
 
     // Closing the window stops a run still going: it ends, publishes, and

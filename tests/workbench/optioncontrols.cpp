@@ -1,11 +1,13 @@
 // The option controls keep their option values up to date as the user
 // changes them.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
 #include "tests/workbench/window.h"
+#include "workbench/net/clientservermode.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
@@ -197,6 +199,14 @@ private slots:
         QVERIFY(!grid.isHidden());
         w.control<QCheckBox>("Csmode").click();
         QVERIFY(grid.isHidden());
+
+        // The sockets and the runs keep the mode of the start, and the page says so.
+        QVERIFY(!w.form.clientserver().ServerSocket1().listening());
+        QVERIFY(!w.form.runlinks(0).clientmode);
+        w.control<TRadioGroup>("Clientorserver").button(0)->click();
+        w.control<QCheckBox>("Csmode").click();
+        QVERIFY(!w.form.runlinks(0).clientmode);
+        QVERIFY(w.control<QLabel>("Nextstartnote").text().contains(QStringLiteral("next start")));
 
         TSpinEdit& reconnect = w.control<TSpinEdit>("SE19");
         type(reconnect, "20");

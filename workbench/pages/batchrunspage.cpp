@@ -148,7 +148,8 @@ Batchrunspage::Batchrunspage(Workbench& state, QWidget* parent) : QWidget(parent
     batchlayout->addWidget(SG1, 1);
     resultlayout->addWidget(batchgrid, 1);
 
-    auto* server = new QWidget(results);
+    serverpanel_ = new QWidget(results);
+    QWidget* server = serverpanel_;
     auto* serverlayout = new QVBoxLayout(server);
     serverlayout->setContentsMargins(0, 0, 0, 0);
     auto* clients = new QHBoxLayout;
@@ -191,7 +192,9 @@ void Batchrunspage::headgrids() {
 
 Serverviews Batchrunspage::serverviews() { return Serverviews{*SG1, *SG3, *Memo2, *Edit5}; }
 
+// Hidden, the server's panel leaves the page's width to the result grid.
 void Batchrunspage::showserver(bool shown) {
+    serverpanel_->setVisible(shown);
     SG3->setVisible(shown);
     Memo2->setVisible(shown);
     Edit5->setVisible(shown);

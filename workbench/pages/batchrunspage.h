@@ -90,6 +90,7 @@ private:
     QLineEdit* Edit5 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     QWidget* clientsheading_ = nullptr;
+    QWidget* serverpanel_ = nullptr;
     TStatusbar* SB9 = nullptr;
     bool running_ = false;
     std::int32_t lastruns_ = 0;

@@ -14,6 +14,7 @@
 #include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/curvebox.h"
+#include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/statusbar.h"
 
 namespace varno {
@@ -78,6 +79,7 @@ Learnerpage::Learnerpage(Workbench& state, const Learnerpagenames& names, QWidge
         treeview->setObjectName(QString::fromLatin1(names.treeview));
         treeview->setHeaderHidden(true);
         treeview->setMinimumWidth(220);
+        scrollsideways(*treeview);
         body->addWidget(treeview);
     }
     if (names.classlist) {

@@ -30,6 +30,11 @@ void Pageview::showcurves(const Tcurve& train, const Tcurve& test) {
     if (page_.testpaint) page_.testpaint->showaccuracy(test, page_.testgauge);
 }
 
+void Pageview::showtreeaccuracy(int trainpercent, int testpercent) {
+    if (page_.traingauge) page_.traingauge->setValue(std::clamp(trainpercent, 0, 100));
+    if (page_.testgauge) page_.testgauge->setValue(std::clamp(testpercent, 0, 100));
+}
+
 void Pageview::showmsecurve(const std::vector<double>& mse) {
     if (page_.msepaint) page_.msepaint->showerrors(mse);
 }
@@ -50,9 +55,22 @@ void Pageview::setclasslist(const std::vector<std::string>& names) {
     for (const std::string& name : names) page_.classlist->addItem(qtext(name));
 }
 
-void Pageview::forget() {
+void Pageview::forgettree() {
     tree_.clear();
     page_.instancelist->clear();
+}
+
+void Pageview::forget() {
+    forgettree();
+    page_.instancelist->setColumnCount(1);
+    page_.instancelist->setHeaderHidden(true);
+    if (page_.classlist) page_.classlist->clear();
+    for (int panel = 0; panel < page_.statusbar->panelcount(); ++panel) page_.statusbar->setpanel(panel, QString());
+    for (Curvebox* box : {page_.trainpaint, page_.testpaint, page_.msepaint})
+        if (box) box->clearcurve();
+    for (QProgressBar* gauge : {page_.traingauge, page_.testgauge})
+        if (gauge) gauge->setValue(0);
+    if (page_.progressbar) page_.progressbar->hide();
 }
 
 }  // namespace varno

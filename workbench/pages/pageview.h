@@ -20,20 +20,48 @@ public:
     void setprogressvisible(bool visible) override;
     void setprogress(int percent) override;
     void showcurves(const Tcurve& train, const Tcurve& test) override;
+    void showtreeaccuracy(int trainpercent, int testpercent) override;
     void showmsecurve(const std::vector<double>& mse) override;
     Treeview& treeview() override { return tree_; }
     void setcolumns(const std::vector<std::string>& titles) override;
     void offerlistpopup() override { offered_(); }
     void setclasslist(const std::vector<std::string>& names) override;
 
-    // The page forgets a released run: its tree items and listed instances.
+    // The page forgets a released run: it shows nothing of it, neither its
+    // tree and instances nor its figures, curves and classes.
     void forget();
+    // Only its tree items and listed instances, which point into its tree.
+    void forgettree();
     Qttreeview& tree() { return tree_; }
 
 private:
     Learnerpage& page_;
     Qttreeview tree_;
     std::function<void()> offered_;
+};
+
+// The view of a batch run or a client's job: it shows nothing, so a learner
+// page shows its own last run whole or nothing, never a batch run's figures.
+class Unshownview final : public Runview {
+public:
+    void setstatus(int, const std::string&) override {}
+    void setprogressvisible(bool) override {}
+    void setprogress(int) override {}
+    void showcurves(const Tcurve&, const Tcurve&) override {}
+    void showtreeaccuracy(int, int) override {}
+    void showmsecurve(const std::vector<double>&) override {}
+    Treeview& treeview() override { return tree_; }
+    void setcolumns(const std::vector<std::string>&) override {}
+    void offerlistpopup() override {}
+    void setclasslist(const std::vector<std::string>&) override {}
+
+private:
+    class Untree final : public Treeview {
+    public:
+        void clear() override {}
+        Treeitem additem(Treeitem, const std::string&, const Tnode*) override { return kNoitem; }
+    };
+    Untree tree_;
 };
 
 }  // namespace varno

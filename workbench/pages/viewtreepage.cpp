@@ -31,6 +31,7 @@ Viewtreepage::Viewtreepage(Workbench& state, QWidget* parent) : QWidget(parent),
     layout->addLayout(row);
     TreeView4 = named(new QTreeWidget(this), "TreeView4", tr("The loaded tree"));
     TreeView4->setHeaderHidden(true);
+    scrollsideways(*TreeView4);
     view_ = std::make_unique<Qttreeview>(TreeView4);
     layout->addWidget(TreeView4, 1);
     SB5 = named(new TStatusbar({50, 90, 180, 50, 50}, this), "SB5");

@@ -67,6 +67,8 @@ void Curvebox::showerrors(const std::vector<double>& values) {
 
 void Curvebox::clearcurve() {
     kind_ = Kind::none;
+    accuracy_.clear();
+    errors_.clear();
     update();
 }
 

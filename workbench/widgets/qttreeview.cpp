@@ -1,10 +1,18 @@
 #include "workbench/widgets/qttreeview.h"
 
+#include <QHeaderView>
+
 #include "core/data/nodes.h"
 #include "core/tree/treeview.h"
 #include "workbench/widgets/qtext.h"
 
 namespace varno {
+
+void scrollsideways(QTreeWidget& widget) {
+    widget.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    widget.header()->setStretchLastSection(false);
+    widget.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 void Qttreeview::clear() {
     items_.clear();

@@ -9,6 +9,10 @@
 
 namespace varno {
 
+// The tree view's one column is as wide as its longest label, so long labels
+// scroll sideways instead of being cut.
+void scrollsideways(QTreeWidget& widget);
+
 class Qttreeview final : public Treeview {
 public:
     explicit Qttreeview(QTreeWidget* widget) : widget_(widget) {}

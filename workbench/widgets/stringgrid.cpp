@@ -7,6 +7,12 @@ namespace varno {
 
 TStringGrid::TStringGrid(int colcount, int rowcount, QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setVisible(false);
+    // Rows at the height of a line of text, columns as wide as their texts
+    // (run names are never wrapped or cut), the last one taking what is left.
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
