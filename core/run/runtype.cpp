@@ -46,6 +46,7 @@ void TRuntype::start() {
     if (!trainset || !testset || !traincopy || !testcopy)
         throw std::logic_error("a run is started without its training and test sets and their copies");
     if (!OnTerminate) throw std::logic_error("a run is started without its end handler");
+    checksetup();
     thread_ = std::thread([this] { threadbody(); });
     started_ = true;
 }

@@ -135,7 +135,7 @@ public:
 
     // Main thread: starts the thread. Refused (logic_error) when started
     // before or set up without its training and test sets, their copies or
-    // its end handler.
+    // its end handler, and by the learner's checksetup.
     void start();
     bool started() const { return started_; }
     // The thread has run the body and the end of the run.
@@ -186,6 +186,10 @@ public:
     void showbatchstatus(int panel, const std::string& text);
     // The page's instance list: emptied, with columns "F1" to "Fn".
     void showcolumns(int n);
+
+    // Refused (invalid_argument, saying why) when the learner cannot run on
+    // the dataset it was set up with; start() asks before the thread exists.
+    virtual void checksetup() const {}
 
 protected:
     // The learner's thread body.

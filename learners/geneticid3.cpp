@@ -1,0 +1,222 @@
+#include "learners/geneticid3.h"
+
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/tree/cutsearch.h"
+#include "core/tree/featurekeys.h"
+#include "core/tree/treemeasures.h"
+#include "platform/heapstatus.h"
+#include "platform/numbertext.h"
+#include "platform/random.h"
+
+namespace varno {
+namespace {
+
+int checked(int value, int low, int high, const char* what) {
+    if (value < low || value > high)
+        throw std::invalid_argument(std::string("the genetic search's ") + what + " is out of its range");
+    return value;
+}
+
+// The distinct value texts of numeric feature k among the set's instances, in
+// first-seen order, as the multi-cut search reads them.
+std::vector<std::string> valuetexts(const Tnode& set, int k) {
+    std::vector<std::string> texts;
+    std::unordered_set<std::string> seen;
+    const auto at = static_cast<std::size_t>(k);
+    for (const Telement& instance : set.instances) {
+        if (at >= instance.features.size()) continue;
+        const Tfeature& value = instance.features[at];
+        std::string text;
+        if (value.kind == Real)
+            text = formatgeneral(value.realvalue, 15);
+        else if (value.kind == Integer)
+            text = formatint(value.intvalue);
+        else
+            continue;
+        if (seen.insert(text).second) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+}  // namespace
+
+TGeneticID3::TGeneticID3(const Runlinks& links, int runsize, int populationsize, int forestsize)
+    : TUnivariate(links),
+      runsize(checked(runsize, 1, 500, "Run Size")),
+      populationsize(checked(populationsize, Tpopulation::kFewest, 120, "Population Size")),
+      forestsize(checked(forestsize, 0, 10, "Forest Size")),
+      population(populationsize) {
+    learnername = "Geneticid3";
+    forest = false;
+}
+
+void TGeneticID3::checksetup() const {
+    if (!Tgenes{data.featurecount, data.classfeature, {}}.drawable())
+        throw std::invalid_argument("the dataset " + data.name +
+                                    " has no feature besides the class, so the genetic search has no gene to draw");
+}
+
+TRandom& TGeneticID3::random() { return runtimerandom(); }
+
+Tgenes TGeneticID3::genes() {
+    TRandom& generator = random();
+    return Tgenes{data.featurecount, data.classfeature, [&generator](std::int32_t n) { return generator.draw(n); }};
+}
+
+void TGeneticID3::Execute() {
+    if (batchmode)
+        evolve();
+    else
+        runinteractive();
+}
+
+void TGeneticID3::runinteractive() {
+    initrun();
+    evolve();
+    showresults();
+}
+
+int TGeneticID3::growtree(Tnode& node, const Tchromosome& individual) {
+    const double smallest = datasize * prepruning;
+    int used = 0;
+    std::vector<Tnode*> pending{&node};
+    while (!pending.empty()) {
+        Tnode& at = *pending.back();
+        pending.pop_back();
+        const int majority = data.majorityclass(at);
+        at.majority = majority / 10;
+        if (used >= individual.genecount) continue;
+        const bool pure = majority % 10 == 0;
+        const int k = individual.gene(used + 1);
+        if ((countinstances(at) < smallest && !postpruning) || pure || k > data.featurecount) continue;
+        ++used;
+        if (!splitby(at, k)) continue;
+        for (auto child = at.children.rbegin(); child != at.children.rend(); ++child) pending.push_back(child->get());
+    }
+    return used;
+}
+
+bool TGeneticID3::splitby(Tnode& node, int k) {
+    if (k < 1 || static_cast<std::size_t>(k) >= data.featuredefs.size()) return false;
+    const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
+    if (kind == String) {
+        discretesplit(node, k);
+        return !node.children.empty();
+    }
+    if (kind != Real && kind != Integer) return false;
+    const Tfeaturekeys keys = featurekeys(node, k, data);
+    const std::vector<double> values = listvalues(valuetexts(node, k));
+    const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
+                            partitionmerit, splitno);
+    Tcutchoice best;
+    int cutcount = 0;
+    for (int j = 1; j <= splitno; ++j) {
+        Tcutchoice choice = search.best(j, cutway);
+        if (choice.found() && choice.merit < best.merit) {
+            best = std::move(choice);
+            cutcount = j;
+        }
+    }
+    if (cutcount == 0) return false;
+    cuts = best.cuts;
+    return splitcontinuous(node, k, cutcount) && !node.children.empty();
+}
+
+Pnode TGeneticID3::grown(const Tnode& set, const Tchromosome& individual, int* used) {
+    Pnode root;
+    copyset(set, root, true);
+    const int genesused = growtree(*root, individual);
+    if (used) *used = genesused;
+    return root;
+}
+
+void TGeneticID3::evaluate(bool first) {
+    const int size = population.size();
+    const int trainsize = countinstances(*trainset);
+    for (int i = first ? 1 : population.parents() + 1; i <= size; ++i) {
+        Tchromosome& individual = population[i];
+        int used = 0;
+        const Pnode root = grown(*trainset, individual, &used);
+        if (individual.genecount > used) {
+            for (int g = used + 1; g <= individual.genecount; ++g) individual.gene(g) = 0;
+            individual.genecount = used;
+        }
+        individual.fitness =
+            trainsize > 0 ? static_cast<double>(countcorrect(*root, *trainset, false)) / trainsize : 0.0;
+        individual.nodecount = countnodes(*root, false);
+    }
+}
+
+void TGeneticID3::evolve() {
+    const Tgenes drawn = genes();
+    for (int i = 1; i <= population.size(); ++i) {
+        Tchromosome& individual = population[i];
+        individual = Tchromosome{};
+        individual.gene(1) = drawn.feature();
+        individual.genecount = 1;
+    }
+    for (int g = 1; g <= runsize; ++g) {
+        reportmemory();
+        if (Terminated()) break;
+        insertgene(population, drawn);
+        evaluate(g == 1);
+        sortpopulation(population);
+        deletegene(population, drawn);
+        evaluate(false);
+        sortpopulation(population);
+        changegene(population, drawn);
+        evaluate(false);
+        sortpopulation(population);
+        crossover(population, drawn);
+        evaluate(false);
+        sortpopulation(population);
+        concatenate(population);
+        evaluate(false);
+        sortpopulation(population);
+        reportgeneration(g);
+    }
+    buildresult();
+}
+
+void TGeneticID3::reportmemory() {
+    const std::string memory = formatint(allocatedkilobytes()) + " KB";
+    showstatus(4, memory);
+    if (batchmode) showbatchstatus(0, memory);
+}
+
+void TGeneticID3::reportgeneration(int g) {
+    const Pnode best = grown(*trainset, population[1]);
+    recordcurvepoint(g, *best, false);
+    if (!batchmode) redrawcurves();
+    showprogress(g, runsize);
+}
+
+void TGeneticID3::buildresult() {
+    freetree(trainset, false);
+    trainset = newnode("Trees", "", ' ', nullptr, {}, 0);
+    const Tchromosome& best = population[1];
+    auto plant = [this](const Tchromosome& individual) {
+        Pnode tree = grown(*traincopy, individual);
+        tree->parent = nullptr;
+        trainset->children.push_back(std::move(tree));
+    };
+    plant(best);
+    if (forestsize == 0) {
+        // Every individual tied with the best one, up to the first that
+        // differs; a search stopped before its first evaluation ties them all.
+        for (int i = 2; i <= population.size(); ++i) {
+            const Tchromosome& next = population[i];
+            if (next.fitness != best.fitness || next.nodecount != best.nodecount) break;
+            plant(next);
+        }
+    } else {
+        for (int i = 2; i <= forestsize; ++i) plant(population.individual(i));
+    }
+    forest = trainset->children.size() >= 2;
+}
+
+}  // namespace varno
