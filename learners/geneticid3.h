@@ -54,6 +54,14 @@ public:
     // The initial population of one drawn gene each, Run Size generations
     // (a stop request is seen before each), then the "Trees" result.
     void evolve();
+    // The result from the population as it stands: the training set gives
+    // way to a root labelled "Trees" holding the tree of individual 1, grown
+    // on copies of the training set as loaded (prune instances included),
+    // and with Forest Size 0 the trees of the individuals tied with it up to
+    // the first that differs, with 2 or more those of individuals 2..F (an
+    // individual past the population is empty: its tree is one leaf). Two
+    // or more trees vote as a forest.
+    void buildresult();
 
     // Refused (invalid_argument) for a dataset without a feature other than
     // the class: no gene could be drawn.
@@ -78,8 +86,6 @@ private:
     void reportmemory();
     // Curve point g, the curves redrawn and the progress bar by generation.
     void reportgeneration(int g);
-    // The "Trees" root in place of the training set.
-    void buildresult();
 };
 
 }  // namespace varno

@@ -15,10 +15,11 @@ int predicted(const Tnode* leaf, const TData& data) {
 }
 
 // The winner of the votes (from 1; entry 0 unused): the most votes, the
-// lowest class among equals; 0 when nobody voted.
+// lowest class among equals, so the first class when nobody voted; 0 only
+// without classes.
 int winner(const std::vector<std::int32_t>& votes) {
     int best = 0;
-    std::int32_t most = 0;
+    std::int32_t most = -1;
     for (std::size_t c = 1; c < votes.size(); ++c)
         if (votes[c] > most) {
             most = votes[c];

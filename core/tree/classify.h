@@ -51,7 +51,9 @@ bool classify(const Tnode& node, const Telement& instance, const TData& data, bo
 // The class a voting forest predicts: each child of root is one tree, entered
 // at its own root without testing that root's branch condition, and votes for
 // the class of the leaf it reaches. The class with the most votes wins, ties
-// going to the lowest class index; 0 when no tree votes for a class.
+// going to the lowest class index, which is also the prediction when no tree
+// votes (a tree in which the instance finds no branch, or whose leaf has no
+// class, casts no vote); 0 only for a dataset without classes.
 int forestvote(const Tnode& root, const Telement& instance, const TData& data, bool multivariate);
 
 // The number of the set's instances that the tree of root (with forest, the

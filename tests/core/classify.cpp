@@ -115,8 +115,9 @@ TEST(Classify, ForestPredictsTheClassMostTreesVoteFor) {
         {{3, 2, 3, 2}, 2, true},
         {{0, 0, 2}, 2, true},         // trees that reach no leaf do not vote
         {{0, 7, 1, 7}, 1, false},     // nor do leaves of no class
-        {{0}, 0, false},
-        {{}, 0, false},
+        // Without a vote every class ties at none: the first class.
+        {{0}, 1, false},
+        {{}, 1, false},
     };
     for (const Case& c : cases) {
         Pnode forest = forestof(c.votes);
@@ -128,6 +129,11 @@ TEST(Classify, ForestPredictsTheClassMostTreesVoteFor) {
             << ::testing::PrintToString(c.votes);
         EXPECT_EQ(set->instances[0].marked, c.correct);
     }
+    // An instance of the first class that no tree places is right.
+    Pnode unplaced = forestof({0, 0});
+    Pnode first = newset();
+    addinstance(*first, instance("red", 1.0, "a"));
+    EXPECT_EQ(countcorrect(*unplaced, *first, data, true, false), 1);
     // An instance of no class is never right.
     Pnode forest = forestof({1, 1});
     Pnode set = newset();
