@@ -13,6 +13,11 @@
 
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
+#include "learners/geneticid3.h"
+#include "platform/numbertext.h"
+#include "workbench/engine/jobmessage.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
 #include "tests/support/recording_view.h"
@@ -29,6 +34,7 @@ using testing::TempFolder;
 const fs::path kDemo = fs::path(VARNO_SOURCE_DIR) / "demo";
 constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
+constexpr int kGeneticid3 = 3;
 
 class Capturingprompter : public Prompter {
 public:
@@ -239,6 +245,54 @@ TEST_F(RundriverTest, OnlyRunsOnTheSelectedFilesOutsideABatchSaveTheirTrees) {
     EXPECT_FALSE(run(kIdtree).savepending);
 }
 
+TEST_F(RundriverTest, AGeneticRunTakesItsSizesFromTheOptionsAndSavesItsTreesInItsFolder) {
+    options.geneticrunsize = 2;
+    options.geneticpopulation = 5;
+    options.forestsize = 3;
+    options.splitno = 1;
+    ASSERT_TRUE(driver->runall('G', Trunsource::separatefiles, 0, 0));
+    auto& r = dynamic_cast<TGeneticID3&>(run(kGeneticid3));
+    EXPECT_EQ(r.runname, "-Geneticid3--S");
+    EXPECT_EQ(r.runsize, 2);
+    EXPECT_EQ(r.populationsize, 5);
+    EXPECT_EQ(r.forestsize, 3);
+    r.waitfor();
+    ASSERT_FALSE(r.failed) << r.failure;
+    EXPECT_EQ(r.population.size(), 5);
+    // Three trees vote below "Trees", saved in the learner's folder.
+    EXPECT_EQ(r.trainset->label, "Trees");
+    EXPECT_EQ(r.trainset->children.size(), 3u);
+    EXPECT_TRUE(r.forest);
+    const fs::path tree = options.treedir / "iris" / "Geneticid3" / "pre" / "1" / "train.tree";
+    EXPECT_EQ(host.publisher.saved, (std::vector<fs::path>{tree}));
+    const Pnode saved = readtreefile(tree);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(countnodes(*saved, false), countnodes(*r.trainset, false));
+    EXPECT_EQ(host.views[kGeneticid3].progress, 100);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RundriverTest, AJobForTheGeneticSearchRunsOnItsStoredSplit) {
+    testing::writebytes(temp / "split" / "RUN2.tra", testing::readbytes(trainpath));
+    testing::writebytes(temp / "split" / "RUN2.tes", testing::readbytes(testpath));
+    const std::string line = "G;" + formatint(iris) + ";50;0;F;F;4;2;0;S;1-3;";
+    Tjob job;
+    ASSERT_TRUE(parsejobmessage(jobmessage(4, 2, line), options, static_cast<std::int32_t>(datasets.size()), job));
+    options = job.line.options;
+    driver->batchmode = true;
+    ASSERT_TRUE(driver->startbatchrun(job.line, jobrun(job, temp / "split")));
+    auto& r = dynamic_cast<TGeneticID3&>(run(kGeneticid3));
+    EXPECT_EQ(r.populationsize, 4);
+    EXPECT_EQ(r.runsize, 2);
+    r.waitfor();
+    ASSERT_FALSE(r.failed) << r.failure;
+    // Run 4 is the even one: it trains on the split's test half.
+    EXPECT_EQ(countinstances(*r.traincopy), 60);
+    ASSERT_EQ(host.publisher.batchrows.count(4), 1u);
+    EXPECT_EQ(host.publisher.batchrows[4][0], "-Geneticid3--S2");
+    EXPECT_EQ(host.publisher.batchrows[4][1], formatint(countcorrect(*r.trainset, *r.testset, r.data, r.forest, false)) + "/90");
+}
+
 TEST_F(RundriverTest, InteractiveRunsReleaseOnlyTheSameLearnersRun) {
     host.threads = 1;
     ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
@@ -328,14 +382,14 @@ TEST_F(RundriverTest, MaxThreadsZeroRunsOneAtATime) {
 TEST_F(RundriverTest, LearnersNotBuiltAndUnknownLettersAreRefusedBeforeAnySlotIsTouched) {
     ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
     const TRuntype* held = driver->pagerun(kNearestmean);
-    for (char letter : {'C', 'G', 'M', 'L', 'E'}) {
+    for (char letter : {'C', 'M', 'L', 'E'}) {
         EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0)) << letter;
         EXPECT_NE(driver->refusal().find("is not available yet"), std::string::npos);
     }
     EXPECT_NE(prompter.messages[0].find("Cart learner (C)"), std::string::npos);
     for (char letter : {'i', 'X'}) EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0));
     EXPECT_EQ(prompter.messages.back(), "\"X\" is no learner letter, so no run was started.");
-    EXPECT_EQ(prompter.messages.size(), 7u);
+    EXPECT_EQ(prompter.messages.size(), 6u);
     EXPECT_TRUE(host.forgotten.empty());
     EXPECT_EQ(driver->pagerun(kNearestmean), held);
 }

@@ -126,6 +126,26 @@ private slots:
         QCOMPARE(column(grid, 0), QStringList{QString()});
     }
 
+    // A line of the genetic search: its sizes in force for its runs, one
+    // row per run with the "Trees" root counted among the nodes.
+    void ageneticlinerunsitsrandomsplits() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        setlines(w, "G;3;50;0;F;F;5;2;3;R;1;N;");
+        w.control<QPushButton>("BitBtn11").click();
+        QVERIFY2(w.prompter.messages.empty(), w.prompter.messages.empty() ? "" : w.prompter.messages[0].c_str());
+        awaitrows(w, 2);
+        const TStringGrid& grid = w.control<TStringGrid>("SG1");
+        QCOMPARE(column(grid, 0), (QStringList{"-Geneticid3--R1", "-Geneticid3--RV1"}));
+        QCOMPARE(testcounts(grid), (QStringList{"217", "218"}));
+        for (int row = 1; row <= 2; ++row) QVERIFY(grid.cell(2, row).contains(u'/'));
+        QCOMPARE(w.form.options.geneticpopulation, 5);
+        QCOMPARE(w.form.options.geneticrunsize, 2);
+        QCOMPARE(w.form.options.forestsize, 3);
+    }
+
     // A wrong line anywhere in the batch stops it before its first run and
     // before any option value changes; the grid keeps its rows.
     void awronglineisrefusedbeforeanyoptionchanges() {

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
+constexpr int kGeneticid3 = 3;
 
 // The tree view's items, and those without children.
 std::pair<int, int> itemcounts(const QTreeWidgetItem* item) {
@@ -92,6 +93,55 @@ private slots:
         QVERIFY(w.control<QProgressBar>("PB1").isHidden());
         QVERIFY(accuracyline(w.control<Curvebox>("Paint2").accuracy(), 200, 100).has_value());
         QVERIFY(w.control<QProgressBar>("Gauge2").value() > 0);
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    // The genetic search: its sizes from the page's spin edits, its progress
+    // and curves by generation, the trees below "Trees"; choosing again
+    // stops a search still going, which publishes what it has.
+    void choosingadatasetrunsthegeneticsearch() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        w.control<TSpinEdit>("SE3").setValue(6);
+        w.control<TSpinEdit>("SE4").setValue(3);
+        w.control<TSpinEdit>("SE9").setValue(2);
+        choose(w, "ComboBox10", "iris");
+        TRuntype* run = w.form.driver->pagerun(kGeneticid3);
+        awaitend(w, run);
+        QCOMPARE(run->runname, std::string("-Geneticid3--R"));
+        QVERIFY(run->finished && !run->failed);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView3");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->text(0), QStringLiteral("Trees"));
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+        QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("All"));
+        const TStatusbar& status = w.control<TStatusbar>("SB4");
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QVERIFY2(matches(status.panel(4), R"(\d+ KB)"), qPrintable(status.panel(4)));
+        QVERIFY(w.control<QProgressBar>("PB4").isHidden());
+        QCOMPARE(w.control<QProgressBar>("PB4").value(), 100);
+        const Tcurve& train = w.control<Curvebox>("Paint5").accuracy();
+        for (int g = 1; g <= 3; ++g) QVERIFY(train.at(g) > 0);
+        QCOMPARE(train.at(4), 0);
+        QVERIFY(w.control<Curvebox>("Paint6").accuracy().at(3) > 0);
+        QVERIFY(w.control<QProgressBar>("Gauge7").value() > 0);
+        QCOMPARE(w.form.viewlistpopup, kGeneticid3);
+
+        w.control<TSpinEdit>("SE4").setValue(500);
+        choose(w, "ComboBox10", "credit-g");
+        const TRuntype* going = w.form.driver->pagerun(kGeneticid3);
+        QVERIFY(going && !going->ended());
+        // Five hundred generations on credit-g would outlast the test: the
+        // search is stopped between two of them and released.
+        w.control<TSpinEdit>("SE4").setValue(3);
+        choose(w, "ComboBox10", "iris");
+        TRuntype* next = w.form.driver->pagerun(kGeneticid3);
+        QVERIFY(next);
+        QCOMPARE(next->data.name, std::string("iris"));
+        awaitend(w, next);
         QVERIFY(w.prompter.messages.empty());
     }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "learners/geneticid3.h"
 #include "learners/idtree.h"
 #include "learners/nearestmin.h"
 
@@ -11,12 +12,15 @@ namespace {
 
 Runptr<> makeidtree(const Runlinks& links, const TOptions&) { return makerun<TIdtree>(links); }
 Runptr<> makenearestmin(const Runlinks& links, const TOptions&) { return makerun<TNearestmin>(links); }
+Runptr<> makegeneticid3(const Runlinks& links, const TOptions& options) {
+    return makerun<TGeneticID3>(links, options.geneticrunsize, options.geneticpopulation, options.forestsize);
+}
 
 const std::array<Tlearnerkind, kLearnercount> kLearners = {{
     {'I', "-Idtree-", false, &makeidtree},
     {'N', "-Nearestmean-", false, &makenearestmin},
     {'C', "-Cart-", true, nullptr},
-    {'G', "-Geneticid3-", false, nullptr},
+    {'G', "-Geneticid3-", false, &makegeneticid3},
     {'M', "-Multigenetic-", true, nullptr},
     {'L', "-LDA-", true, nullptr},
     {'E', "-Neural-", true, nullptr},
