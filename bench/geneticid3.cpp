@@ -112,11 +112,12 @@ void BM_geneticrun(benchmark::State& state) {
     Mainbridge bridge;
     testing::RecordingRunview view;
     testing::RecordingPublisher publisher;
+    TRandom random;
     int nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        runtimerandom().seed(kStartseed);
-        auto run = makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false}, kRunsize, kPopulation, 1);
+        random.seed(kStartseed);
+        auto run = makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false, random}, kRunsize, kPopulation, 1);
         setup(*run, halves, options);
         state.ResumeTiming();
         run->evolve();

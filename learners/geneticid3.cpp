@@ -2,11 +2,7 @@
 
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
-#include "core/tree/cutsearch.h"
-#include "core/tree/featurekeys.h"
 #include "core/tree/treemeasures.h"
 #include "platform/heapstatus.h"
 #include "platform/numbertext.h"
@@ -19,27 +15,6 @@ int checked(int value, int low, int high, const char* what) {
     if (value < low || value > high)
         throw std::invalid_argument(std::string("the genetic search's ") + what + " is out of its range");
     return value;
-}
-
-// The distinct value texts of numeric feature k among the set's instances, in
-// first-seen order, as the multi-cut search reads them.
-std::vector<std::string> valuetexts(const Tnode& set, int k) {
-    std::vector<std::string> texts;
-    std::unordered_set<std::string> seen;
-    const auto at = static_cast<std::size_t>(k);
-    for (const Telement& instance : set.instances) {
-        if (at >= instance.features.size()) continue;
-        const Tfeature& value = instance.features[at];
-        std::string text;
-        if (value.kind == Real)
-            text = formatgeneral(value.realvalue, 15);
-        else if (value.kind == Integer)
-            text = formatint(value.intvalue);
-        else
-            continue;
-        if (seen.insert(text).second) texts.push_back(std::move(text));
-    }
-    return texts;
 }
 
 }  // namespace
@@ -60,8 +35,6 @@ void TGeneticID3::checksetup() const {
                                     " has no feature besides the class, so the genetic search has no gene to draw");
 }
 
-TRandom& TGeneticID3::random() { return runtimerandom(); }
-
 Tgenes TGeneticID3::genes() {
     TRandom& generator = random();
     return Tgenes{data.featurecount, data.classfeature, [&generator](std::int32_t n) { return generator.draw(n); }};
@@ -81,49 +54,37 @@ void TGeneticID3::runinteractive() {
 }
 
 int TGeneticID3::growtree(Tnode& node, const Tchromosome& individual) {
-    const double smallest = datasize * prepruning;
-    int used = 0;
-    std::vector<Tnode*> pending{&node};
-    while (!pending.empty()) {
-        Tnode& at = *pending.back();
-        pending.pop_back();
-        const int majority = data.majorityclass(at);
-        at.majority = majority / 10;
-        if (used >= individual.genecount) continue;
-        const bool pure = majority % 10 == 0;
-        const int k = individual.gene(used + 1);
-        if ((countinstances(at) < smallest && !postpruning) || pure || k > data.featurecount) continue;
-        ++used;
-        if (!splitby(at, k)) continue;
-        for (auto child = at.children.rbegin(); child != at.children.rend(); ++child) pending.push_back(child->get());
-    }
-    return used;
+    growing_ = Tgrowing{&individual, 0, {}};
+    grow(node, node, Tgrowthpolicy::quiet());
+    return growing_.used;
 }
 
-bool TGeneticID3::splitby(Tnode& node, int k) {
-    if (k < 1 || static_cast<std::size_t>(k) >= data.featuredefs.size()) return false;
-    const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
-    if (kind == String) {
+Tsplitverdict TGeneticID3::choosesplit(Tnode& node) {
+    const Tchromosome& individual = *growing_.individual;
+    if (growing_.used >= individual.genecount) return Tsplitverdict::leaf;
+    const int k = individual.gene(growing_.used + 1);
+    if (k > data.featurecount) return Tsplitverdict::leaf;
+    ++growing_.used;
+    const auto at = static_cast<std::size_t>(k);
+    const Tfeaturekind kind = at < data.featuredefs.size() && k >= 1 ? data.featuredefs[at].kind : ClassDef;
+    if (kind == Real || kind == Integer) {
+        collectvalues(node, k);
+        growing_.cuts = bestcutsupto(node, k, splitno);
+        if (!growing_.cuts.found()) return Tsplitverdict::leaf;
+    } else if (kind != String) {
+        return Tsplitverdict::leaf;
+    }
+    return Tsplitverdict::split;
+}
+
+void TGeneticID3::applysplit(Tnode& node) {
+    const int k = growing_.individual->gene(growing_.used);
+    if (data.featuredefs[static_cast<std::size_t>(k)].kind == String) {
         discretesplit(node, k);
-        return !node.children.empty();
+    } else {
+        cuts = growing_.cuts.cuts;
+        splitcontinuous(node, k, growing_.cuts.count);
     }
-    if (kind != Real && kind != Integer) return false;
-    const Tfeaturekeys keys = featurekeys(node, k, data);
-    const std::vector<double> values = listvalues(valuetexts(node, k));
-    const Tcutsearch search(keys.keys, keys.classes, values, classweights, static_cast<int>(data.classes.size()),
-                            partitionmerit, splitno);
-    Tcutchoice best;
-    int cutcount = 0;
-    for (int j = 1; j <= splitno; ++j) {
-        Tcutchoice choice = search.best(j, cutway);
-        if (choice.found() && choice.merit < best.merit) {
-            best = std::move(choice);
-            cutcount = j;
-        }
-    }
-    if (cutcount == 0) return false;
-    cuts = best.cuts;
-    return splitcontinuous(node, k, cutcount) && !node.children.empty();
 }
 
 Pnode TGeneticID3::grown(const Tnode& set, const Tchromosome& individual, int* used) {
@@ -146,7 +107,7 @@ void TGeneticID3::evaluate(bool first) {
             individual.genecount = used;
         }
         individual.fitness =
-            trainsize > 0 ? static_cast<double>(countcorrect(*root, *trainset, false)) / trainsize : 0.0;
+            trainsize > 0 ? static_cast<double>(countcorrect(*root, *trainset)) / trainsize : 0.0;
         individual.nodecount = countnodes(*root, false);
     }
 }
@@ -190,7 +151,7 @@ void TGeneticID3::reportmemory() {
 
 void TGeneticID3::reportgeneration(int g) {
     const Pnode best = grown(*trainset, population[1]);
-    recordcurvepoint(g, *best, false);
+    recordcurvepoint(g, *best);
     if (!batchmode) redrawcurves();
     showprogress(g, runsize);
 }

@@ -23,8 +23,6 @@
 
 namespace varno {
 
-class TRandom;
-
 class TGeneticID3 : public TUnivariate {
 public:
     // Run Size (generations, from 1), Population Size (from 4) and Forest
@@ -39,10 +37,11 @@ public:
     // From the start of evolve to the release of the run.
     Tpopulation population;
 
-    // Grows the individual's tree below node in pre-order: each node is a
-    // leaf once the genes are used up, when it is small under pre-pruning,
-    // when it is pure, or when its gene is the stop gene (a leaf uses up no
-    // gene); otherwise it splits by its gene's feature, a discrete one into
+    // Grows the individual's tree below node by the growth walk, quietly
+    // (nothing shown or counted, no stop poll): each node is a leaf once the
+    // genes are used up, when it is small under pre-pruning, when it is pure,
+    // or when its gene is the stop gene (a leaf uses up no gene); otherwise
+    // it splits by its gene's feature whatever the merit, a discrete one into
     // one child per value, a continuous one at the best cuts up to Split No.
     // A gene that cannot split its node (no known value, no cut) leaves it a
     // leaf and is used up. Returns the number of genes used.
@@ -71,21 +70,30 @@ protected:
     // An interactive run shows its progress, evolves and shows its results;
     // a batch run evolves.
     void Execute() override;
+    // The walk's hooks: the node's gene, and the split by its feature.
+    Tsplitverdict choosesplit(Tnode& node) override;
+    void applysplit(Tnode& node) override;
 
 private:
+    // The individual whose tree grows, and the genes its growth used so far.
+    struct Tgrowing {
+        const Tchromosome* individual = nullptr;
+        int used = 0;
+        Tcutpick cuts;   // of the node's continuous feature
+    };
+
     void runinteractive();
     // The features of the run's dataset, drawn from the run's generator.
     Tgenes genes();
-    TRandom& random();
     // A new "All" node holding copies of the set's instances, grown by the
     // individual; used is the number of genes the growth used.
     Pnode grown(const Tnode& set, const Tchromosome& individual, int* used = nullptr);
-    // Splits the node by feature k; false when the feature cannot split it.
-    bool splitby(Tnode& node, int k);
     // The memory in use on the page, and on the batch page for a batch run.
     void reportmemory();
     // Curve point g, the curves redrawn and the progress bar by generation.
     void reportgeneration(int g);
+
+    Tgrowing growing_;
 };
 
 }  // namespace varno

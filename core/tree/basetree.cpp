@@ -26,25 +26,32 @@ void TBasetree::clearcurve(Tcurve& curve) { curve.clear(); }
 void TBasetree::collectvalues(const Tnode& set) {
     const int n = data.featurecount;
     valuelists.assign(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, {});
-    std::vector<std::unordered_set<std::string>> seen(valuelists.size());
-    for (int k = 1; k <= n; ++k) {
-        const auto feature = static_cast<std::size_t>(k);
-        if (feature >= data.featuredefs.size()) break;
-        const Tfeaturekind kind = data.featuredefs[feature].kind;
-        if (kind != Real && kind != Integer) continue;
-        for (const Telement& instance : set.instances) {
-            if (feature >= instance.features.size()) continue;
-            const Tfeature& value = instance.features[feature];
-            std::string text;
-            if (value.kind == Real) {
-                text = formatgeneral(value.realvalue, 15);
-            } else if (value.kind == Integer) {
-                text = formatint(value.intvalue);
-            } else {
-                continue;
-            }
-            if (seen[feature].insert(text).second) valuelists[feature].push_back(std::move(text));
+    for (int k = 1; k <= n; ++k) collectvalues(set, k);
+}
+
+void TBasetree::collectvalues(const Tnode& set, int k) {
+    const int n = data.featurecount;
+    if (k < 1 || k > n) return;
+    if (valuelists.size() < static_cast<std::size_t>(n) + 1) valuelists.resize(static_cast<std::size_t>(n) + 1);
+    const auto feature = static_cast<std::size_t>(k);
+    std::vector<std::string>& list = valuelists[feature];
+    list.clear();
+    if (feature >= data.featuredefs.size()) return;
+    const Tfeaturekind kind = data.featuredefs[feature].kind;
+    if (kind != Real && kind != Integer) return;
+    std::unordered_set<std::string> seen;
+    for (const Telement& instance : set.instances) {
+        if (feature >= instance.features.size()) continue;
+        const Tfeature& value = instance.features[feature];
+        std::string text;
+        if (value.kind == Real) {
+            text = formatgeneral(value.realvalue, 15);
+        } else if (value.kind == Integer) {
+            text = formatint(value.intvalue);
+        } else {
+            continue;
         }
+        if (seen.insert(text).second) list.push_back(std::move(text));
     }
 }
 

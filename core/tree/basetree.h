@@ -57,14 +57,17 @@ public:
     // feature of data, the texts of its values as a value list shows them
     // (15 significant digits, or the integer), each text once.
     void collectvalues(const Tnode& set);
+    // Rebuilds list k alone, for a caller that searches one feature; the
+    // other lists stay as they were.
+    void collectvalues(const Tnode& set, int k);
 
     // The merit of the best choice of m cut values of numeric feature k over
     // the set's instances (after collectvalues(set)); its bounds are left in
     // cuts. 100.0, with cuts as they were, when the values offer no cut.
     double bestcuts(const Tnode& set, int k, int m);
     // The best cuts up to Split No: over m = 1..most cut values of numeric
-    // feature k, the choice of lowest merit; ties keep the fewer cuts. The
-    // value lists must be those of the set (collectvalues(set)), so a caller
+    // feature k, the choice of lowest merit; ties keep the fewer cuts. List k
+    // must be that of the set (collectvalues(set), or (set, k)), so a caller
     // weighing every feature of a node collects them once. cuts is left as it
     // was; a caller splitting on the pick puts its bounds there first.
     Tcutpick bestcutsupto(const Tnode& set, int k, int most) const;

@@ -82,6 +82,7 @@ protected:
     Mainbridge bridge;
     Stoppingview view;
     RecordingPublisher publisher;
+    TRandom random;
     Runptr<TGeneticID3> run;
 
     void SetUp() override {
@@ -90,7 +91,7 @@ protected:
     }
 
     void make(int runsize, int populationsize, int forestsize) {
-        run = makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false}, runsize, populationsize, forestsize);
+        run = makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false, random}, runsize, populationsize, forestsize);
         view.run = run.get();
         TData& data = run->data;
         data.name = "weather";
@@ -274,8 +275,8 @@ TEST_F(GeneticID3Test, ASingleTreeBelowTreesClassifiesAsTheTreeItself) {
     ASSERT_FALSE(run->forest);
     Pnode test = setof({{"sunny", 35, "yes"}, {"sunny", 55, "no"}, {"rain", 5, "yes"}, {"sunny", 15, "no"},
                         {"rain", 5, "no"}});
-    EXPECT_EQ(run->countcorrect(*run->trainset, *test, false), 4);
-    EXPECT_EQ(run->countcorrect(*run->trainset->children[0], *test, false), 4);
+    EXPECT_EQ(run->countcorrect(*run->trainset, *test), 4);
+    EXPECT_EQ(run->countcorrect(*run->trainset->children[0], *test), 4);
 }
 
 TEST_F(GeneticID3Test, AForestVotesTheClassMostTreesGive) {
@@ -287,14 +288,14 @@ TEST_F(GeneticID3Test, AForestVotesTheClassMostTreesGive) {
     run->buildresult();
     ASSERT_TRUE(run->forest);
     Pnode test = setof({{"sunny", 35, "yes"}, {"sunny", 55, "no"}, {"rain", 5, "yes"}, {"sunny", 35, "no"}});
-    EXPECT_EQ(run->countcorrect(*run->trainset, *test, false), 3);
+    EXPECT_EQ(run->countcorrect(*run->trainset, *test), 3);
     std::vector<bool> marks;
     for (const Telement& e : test->instances) marks.push_back(e.marked);
     EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST_F(GeneticID3Test, AnInteractiveRunShowsItsGenerations) {
-    runtimerandom().seed(1234);
+    random.seed(1234);
     make(3, 4, 1);
     runthread();
     // The progress bar by generation, the curves one point each, the memory
@@ -328,7 +329,7 @@ TEST_F(GeneticID3Test, ABatchRunReportsItsMemoryOnBothPages) {
 TEST_F(GeneticID3Test, TheSameSeedGivesTheSameChromosomesAndTreeFile) {
     const testing::TempFolder folder;
     auto once = [&](std::uint32_t seed, int populationsize) {
-        runtimerandom().seed(seed);
+        random.seed(seed);
         make(4, populationsize, 3);
         run->batchmode = true;
         runthread();
@@ -343,13 +344,13 @@ TEST_F(GeneticID3Test, TheSameSeedGivesTheSameChromosomesAndTreeFile) {
 }
 
 TEST_F(GeneticID3Test, AStopBetweenGenerationsKeepsTheLastSortedPopulation) {
-    runtimerandom().seed(99);
+    random.seed(99);
     make(2, 4, 0);
     runthread();
     const std::vector<std::string> aftertwo = population();
     const std::string tree = encodetree(*run->trainset);
 
-    runtimerandom().seed(99);
+    random.seed(99);
     make(5, 4, 0);
     view.stopat = 40;   // generation 2 of 5
     runthread();
@@ -360,7 +361,7 @@ TEST_F(GeneticID3Test, AStopBetweenGenerationsKeepsTheLastSortedPopulation) {
 }
 
 TEST_F(GeneticID3Test, AStopBeforeTheFirstGenerationTiesTheWholePopulation) {
-    runtimerandom().seed(5);
+    random.seed(5);
     TRandom mirror(5);
     make(3, 5, 0);
     run->Terminate();
@@ -385,9 +386,9 @@ TEST_F(GeneticID3Test, ADatasetOfTheClassAloneIsRefused) {
     run->data.classfeature = 1;
     EXPECT_THROW(run->start(), std::invalid_argument);
     EXPECT_FALSE(run->started());
-    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false}, 0, 4, 1), std::invalid_argument);
-    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false}, 1, 3, 1), std::invalid_argument);
-    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false}, 1, 4, 11), std::invalid_argument);
+    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false, random}, 0, 4, 1), std::invalid_argument);
+    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false, random}, 1, 3, 1), std::invalid_argument);
+    EXPECT_THROW(makerun<TGeneticID3>(Runlinks{bridge, view, publisher, false, random}, 1, 4, 11), std::invalid_argument);
 }
 
 }  // namespace
