@@ -141,9 +141,9 @@ private slots:
         QCOMPARE(column(grid, 0), (QStringList{"-Geneticid3--R1", "-Geneticid3--RV1"}));
         QCOMPARE(testcounts(grid), (QStringList{"217", "218"}));
         for (int row = 1; row <= 2; ++row) QVERIFY(grid.cell(2, row).contains(u'/'));
-        QCOMPARE(w.form.options.geneticpopulation, 5);
-        QCOMPARE(w.form.options.geneticrunsize, 2);
-        QCOMPARE(w.form.options.forestsize, 3);
+        QCOMPARE(w.form.state().options.geneticpopulation, 5);
+        QCOMPARE(w.form.state().options.geneticrunsize, 2);
+        QCOMPARE(w.form.state().options.forestsize, 3);
     }
 
     // A wrong line anywhere in the batch stops it before its first run and

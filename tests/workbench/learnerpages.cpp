@@ -108,7 +108,7 @@ private slots:
         w.control<TSpinEdit>("SE4").setValue(3);
         w.control<TSpinEdit>("SE9").setValue(2);
         choose(w, "ComboBox10", "iris");
-        TRuntype* run = w.form.driver->pagerun(kGeneticid3);
+        TRuntype* run = w.form.driver().pagerun(kGeneticid3);
         awaitend(w, run);
         QCOMPARE(run->runname, std::string("-Geneticid3--R"));
         QVERIFY(run->finished && !run->failed);
@@ -128,17 +128,17 @@ private slots:
         QCOMPARE(train.at(4), 0);
         QVERIFY(w.control<Curvebox>("Paint6").accuracy().at(3) > 0);
         QVERIFY(w.control<QProgressBar>("Gauge7").value() > 0);
-        QCOMPARE(w.form.viewlistpopup, kGeneticid3);
+        QCOMPARE(w.form.state().viewlistpopup, kGeneticid3);
 
         w.control<TSpinEdit>("SE4").setValue(500);
         choose(w, "ComboBox10", "credit-g");
-        const TRuntype* going = w.form.driver->pagerun(kGeneticid3);
+        const TRuntype* going = w.form.driver().pagerun(kGeneticid3);
         QVERIFY(going && !going->ended());
         // Five hundred generations on credit-g would outlast the test: the
         // search is stopped between two of them and released.
         w.control<TSpinEdit>("SE4").setValue(3);
         choose(w, "ComboBox10", "iris");
-        TRuntype* next = w.form.driver->pagerun(kGeneticid3);
+        TRuntype* next = w.form.driver().pagerun(kGeneticid3);
         QVERIFY(next);
         QCOMPARE(next->data.name, std::string("iris"));
         awaitend(w, next);
