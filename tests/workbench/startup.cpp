@@ -16,6 +16,7 @@
 #include "workbench/pages/optionspage.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/forms.h"
+#include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
 #include "workbench/widgets/stringgrid.h"
@@ -353,6 +354,35 @@ private slots:
         missing.start((profile.folder / "none.tree").string());
         QVERIFY(missing.prompter.told("Error 1001: File not Found"));
         QCOMPARE(missing.control<QTreeWidget>("TreeView4").topLevelItemCount(), 0);
+    }
+
+    // An item's destructor deletes its children: a chain of 200,000 items,
+    // each the child of the one before, overflows the stack unless the view
+    // takes the items apart itself, when it is emptied and when the window
+    // closes.
+    void achainofnodesisemptiedandclosedwithoutrecursion() {
+        constexpr int kChain = 200000;
+        Profile profile;
+        Window w;
+        w.start();
+        Qttreeview& view = w.form.viewtreeview();
+        auto chain = [&] {
+            Treeitem item = view.additem(kNoitem, "All", nullptr);
+            for (int i = 1; i < kChain; ++i) item = view.additem(item, "F1<" + std::to_string(i), nullptr);
+        };
+        chain();
+        const QTreeWidget& widget = w.control<QTreeWidget>("TreeView4");
+        QCOMPARE(widget.topLevelItemCount(), 1);
+        view.clear();
+        QCOMPARE(widget.topLevelItemCount(), 0);
+        chain();
+        const QTreeWidgetItem* deepest = widget.topLevelItem(0);
+        int depth = 1;
+        while (deepest->childCount() == 1) {
+            deepest = deepest->child(0);
+            ++depth;
+        }
+        QCOMPARE(depth, kChain);
     }
 
 };

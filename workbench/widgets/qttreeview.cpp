@@ -14,10 +14,29 @@ void scrollsideways(QTreeWidget& widget) {
     widget.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+void deleteitems(QTreeWidget& widget) {
+    // Taking the top items off walks each subtree once, without recursion,
+    // and leaves the items outside the widget, so nothing below tells the
+    // view of each removal.
+    const QList<QTreeWidgetItem*> top = widget.invisibleRootItem()->takeChildren();
+    std::vector<QTreeWidgetItem*> items(top.begin(), top.end());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (int c = 0; c < items[i]->childCount(); ++c) items.push_back(items[i]->child(c));
+    // Every level below an item comes after it, so from the back each item's
+    // children have no children left when they are taken: each take walks
+    // only them.
+    for (auto item = items.rbegin(); item != items.rend(); ++item) (void)(*item)->takeChildren();
+    for (QTreeWidgetItem* item : items) delete item;
+}
+
+Qttreeview::~Qttreeview() {
+    if (widget_) deleteitems(*widget_);
+}
+
 void Qttreeview::clear() {
     items_.clear();
     nodes_.clear();
-    if (widget_) widget_->clear();
+    if (widget_) deleteitems(*widget_);
 }
 
 Treeitem Qttreeview::additem(Treeitem parent, const std::string& text, const Tnode* node) {

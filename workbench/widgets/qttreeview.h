@@ -13,9 +13,19 @@ namespace varno {
 // scroll sideways instead of being cut.
 void scrollsideways(QTreeWidget& widget);
 
+// Deletes every item of the widget without recursion: an item's destructor
+// deletes its children, so a deep tree (a chain of many thousand nodes) would
+// overflow the stack. The items are taken off the widget, then apart from the
+// deepest level up, and each is deleted alone.
+void deleteitems(QTreeWidget& widget);
+
 class Qttreeview final : public Treeview {
 public:
     explicit Qttreeview(QTreeWidget* widget) : widget_(widget) {}
+    // The widget's items go before the widget itself would delete them.
+    ~Qttreeview() override;
+    Qttreeview(const Qttreeview&) = delete;
+    Qttreeview& operator=(const Qttreeview&) = delete;
 
     void clear() override;
     Treeitem additem(Treeitem parent, const std::string& text, const Tnode* node) override;
