@@ -32,6 +32,12 @@ std::string companionfile(std::string_view path);
 // text has no field. Fields between two ";" may be empty; blanks are kept.
 std::vector<std::string> splitfields(std::string_view text);
 
+// The text with each control byte (0 to 31 and 127) written as "\x" and
+// its two hexadecimal digits, so that a NUL, a line end or an escape in
+// outside input shows in a message, a log line or a box instead of cutting
+// it short or breaking it.
+std::string visibletext(std::string_view text);
+
 // Letter case ignored on A-Z only, as names of classes, sections and keys
 // compare; other bytes compare exactly.
 bool sametext(std::string_view a, std::string_view b);

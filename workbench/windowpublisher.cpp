@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/run/prompter.h"
+#include "workbench/engine/failuremessage.h"
 #include "workbench/widgets/qtext.h"
 #include "workbench/widgets/statusbar.h"
 #include "workbench/widgets/stringgrid.h"
@@ -26,6 +27,10 @@ void Windowpublisher::setbatchrow(int row, const std::vector<Batchcell>& cells) 
 void Windowpublisher::sendresult(const std::string& message) {
     if (sender_ && sender_(message)) return;
     prompter().message("This machine is not connected to a server, so the result " + message + " was not sent.");
+}
+
+void Windowpublisher::sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason) {
+    if (sender_) sender_(failuremessage(runno, split, reason));
 }
 
 // The saved trees are listed when the View Tree page shows a dataset's folder.

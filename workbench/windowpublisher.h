@@ -21,6 +21,9 @@ public:
     // Through the sender; without a connection to a server the result is
     // not sent, and the user is told so.
     void sendresult(const std::string& message) override;
+    // Through the sender too; without a connection nothing is sent, and the
+    // failure has been told already.
+    void sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason) override;
     // Sends a result message to the server; false when none is connected.
     void setsender(std::function<bool(const std::string&)> sender) { sender_ = std::move(sender); }
     void treesaved(const std::filesystem::path& file) override;

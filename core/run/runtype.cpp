@@ -97,6 +97,8 @@ void TRuntype::fail(const std::string& reason) {
             publisher().setbatchrow(runno, {runname + formatint(iteration), "Failed: " + reason, "", ""});
         } else {
             prompter().message(learnername + " run failed: " + reason);
+            // The server's job is answered, or it would stay out for ever.
+            if (clientmode && runno > 0) publisher().sendfailure(runno, iteration, reason);
         }
     } catch (...) {
         try {

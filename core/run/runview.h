@@ -80,6 +80,9 @@ public:
     virtual void setbatchrow(int row, const std::vector<Batchcell>& cells) = 0;
     // Sends a result message to the server through the client socket.
     virtual void sendresult(const std::string& message) = 0;
+    // Tells the server that its job of run runno on split split failed here,
+    // and why.
+    virtual void sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason) = 0;
     // A tree file has been written, so lists of tree files can show it.
     virtual void treesaved(const std::filesystem::path& file) = 0;
 };

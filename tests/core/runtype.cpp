@@ -298,9 +298,11 @@ TEST_F(RunTest, AFailedBatchRunSaysSoInItsRow) {
         run->waitfor();
         EXPECT_TRUE(run->failed);
         if (clientmode) {
-            // A client's failure sends no made-up result to the server.
+            // A client's failure sends no made-up result to the server, but
+            // answers its job with why.
             EXPECT_TRUE(publisher.batchrows.empty());
             EXPECT_TRUE(publisher.sent.empty());
+            EXPECT_EQ(publisher.failures, std::vector<std::string>{"3;2;broken split"});
             EXPECT_EQ(boxes.messages.size(), 1u);
         } else {
             EXPECT_EQ(publisher.batchrows[3],

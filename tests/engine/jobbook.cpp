@@ -86,8 +86,8 @@ TEST(Jobbook, LeastLoadedClientCountsOnlyJobsOut) {
 
 TEST(Jobbook, EachTickSendsOneJobFirstClientFirst) {
     Tjobbook book = loaded({0, 0});
-    EXPECT_EQ(book.log(), (Texts{"Client #1 connected with IP number:10.0.0.1",
-                                 "Client #2 connected with IP number:10.0.0.2"}));
+    EXPECT_EQ(Texts(book.log().begin(), book.log().end()), (Texts{"Client #1 connected with IP number:10.0.0.1",
+                                                                   "Client #2 connected with IP number:10.0.0.2"}));
     EXPECT_EQ(book.clientcount(), "2clients connected");
     EXPECT_FALSE(book.timeron());
 
@@ -263,33 +263,105 @@ TEST(Jobbook, ReadsWhatAPeerSendsAndDropsTheRest) {
     }
 }
 
-TEST(Jobbook, JunkLinesAreDroppedAndTheStreamReadsOn) {
+TEST(Jobbook, AFewJunkLinesAreDroppedAndTheStreamReadsOn) {
     Tjobbook book = loaded({4});
-    // A megabyte of arbitrary bytes, line feeds among them.
-    std::string junk(1 << 20, '\0');
-    std::uint32_t state = 6876;
-    for (char& c : junk) {
-        state = state * 134775813u + 1u;
-        c = static_cast<char>(state >> 24);
-    }
-    std::size_t rows = 0;
-    for (std::size_t at = 0; at < junk.size(); at += 1500) {
-        const Treceipt receipt = book.receive(1, std::string_view(junk).substr(at, 1500));
-        rows += receipt.rows.size();
-        ASSERT_FALSE(receipt.disconnect);
-    }
-    EXPECT_EQ(rows, 0u);
-    EXPECT_GT(book.log().size(), 100u);
-    for (std::size_t k = 1; k < book.log().size(); ++k) {
-        EXPECT_NE(book.log()[k].find("dropped"), std::string::npos);
-        EXPECT_EQ(book.log()[k].find('\n'), std::string::npos);
-        EXPECT_LT(book.log()[k].size(), 400u);
-    }
-
-    const Treceipt receipt = book.receive(1, std::string("\n").append(treeresult(3)).append("\n"));
+    const std::size_t before = book.log().size();
+    const std::string junk = "x\n\n\x01\x7f;;\n1;2;3\n";
+    const Treceipt receipt = book.receive(1, junk + treeresult(3) + "\n");
+    EXPECT_FALSE(receipt.disconnect);
     ASSERT_EQ(receipt.rows.size(), 1u);
     EXPECT_EQ(receipt.rows[0].row, 3);
     EXPECT_EQ(runs(book.clients()[0].inprogress), (Runs{1, 2, 4}));
+    // Control bytes show in the log as what they are.
+    ASSERT_EQ(book.log().size() - before, 3u);
+    EXPECT_EQ(book.log()[before + 1].rfind("Client #1: \"\\x01\\x7F;;\" dropped", 0), 0u) << book.log()[before + 1];
+}
+
+// 100,000 junk lines in one read: a few are logged, the client is cut off
+// after kMostmalformed, and nothing it sends later is read.
+TEST(Jobbook, AFloodOfJunkLinesClosesTheConnection) {
+    Tjobbook book = loaded({4, 1});
+    const std::size_t before = book.log().size();
+    std::string flood;
+    for (int i = 0; i < 100000; ++i) flood += "x\n";
+    Treceipt receipt = book.receive(1, flood);
+    EXPECT_TRUE(receipt.disconnect);
+    EXPECT_TRUE(receipt.rows.empty());
+    EXPECT_EQ(book.clients()[0].malformed, kMostmalformed);
+    const Texts lines(book.log().begin() + static_cast<std::ptrdiff_t>(before), book.log().end());
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLoggeddrops) + 1);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kLoggeddrops); ++k)
+        EXPECT_EQ(lines[k].rfind("Client #1: \"x\" dropped", 0), 0u) << lines[k];
+    EXPECT_EQ(lines.back(), "Client #1 sent 20 messages that are no answer; its connection is closed.");
+
+    receipt = book.receive(1, treeresult(1) + "\n");
+    EXPECT_TRUE(receipt.disconnect);
+    EXPECT_TRUE(receipt.rows.empty());
+
+    // Its jobs go to the other client; the count of what it sent is logged.
+    book.disconnect(1);
+    EXPECT_EQ(book.log()[before + lines.size()],
+              "Client #1 sent 20 messages that could not be taken; the first 3 are logged.");
+    EXPECT_EQ(runs(book.clients()[0].pending), (Runs{1, 2, 3, 4}));
+
+    // Answers that are well formed but stray are counted, never cut off.
+    Tjobbook stray = loaded({1});
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(stray.receive(1, treeresult(7) + "\n").disconnect);
+    EXPECT_EQ(stray.clients()[0].dropped, 100);
+    EXPECT_EQ(stray.clients()[0].malformed, 0);
+}
+
+// The log keeps its latest lines only, however many a peer causes.
+TEST(Jobbook, TheLogKeepsItsLatestLines) {
+    Tjobbook book;
+    for (Connectionid c = 1; c <= kLoglines; ++c) {
+        book.connect(c, "10.0.0.1");
+        book.disconnect(c);
+    }
+    EXPECT_EQ(book.logwritten(), 2 * kLoglines);
+    ASSERT_EQ(book.log().size(), kLoglines);
+    EXPECT_EQ(book.log().front(), "Client #1 connected with IP number:10.0.0.1");
+    EXPECT_EQ(book.log().back(), "Client #1disconnected with IP number:10.0.0.1");
+}
+
+// A client that cannot run a job answers with why: the job is done, its row
+// says so, and room is made for the jobs waiting.
+TEST(Jobbook, AFailureAnswersTheJob) {
+    Tjobbook book = loaded({20});
+    book.queue(job(21));
+    ASSERT_EQ(runs(book.waiting()), Runs{21});
+    const std::size_t before = book.log().size();
+
+    Treceipt receipt = book.receive(1, "0;5;3;The file /data/iris/RUN3.tra could not be read; no run.\n");
+    ASSERT_EQ(receipt.rows.size(), 1u);
+    EXPECT_EQ(receipt.rows[0].row, 5);
+    EXPECT_EQ(receipt.rows[0].cells,
+              (std::vector<Batchcell>{"3", "Failed: The file /data/iris/RUN3.tra could not be read; no run.", "",
+                                      ""}));
+    EXPECT_EQ(book.clients()[0].received, 1);
+    EXPECT_EQ(book.clients()[0].inprogress.size(), 19u);
+    EXPECT_EQ(book.log()[before],
+              "Client #1 could not run run 5 on split 3: The file /data/iris/RUN3.tra could not be read; no run.");
+    EXPECT_TRUE(book.waiting().empty());
+    EXPECT_EQ(runs(book.clients()[0].pending), Runs{21});
+
+    // A failure for a run not out there, for another split, or malformed.
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {{"0;25;13;again\n", "run 25 was not sent to it or is answered already"},
+                          {"0;6;4;split\n", "run 6 was sent for split 3"},
+                          {"0;6;3;\n", "the reason (field 3 on) is empty"}};
+    for (const Case& c : cases) {
+        Tjobbook fresh = loaded({20});
+        const std::size_t at = fresh.log().size();
+        receipt = fresh.receive(1, c.text);
+        EXPECT_TRUE(receipt.rows.empty()) << c.text;
+        EXPECT_EQ(fresh.clients()[0].inprogress.size(), 20u) << c.text;
+        ASSERT_EQ(fresh.log().size(), at + 1) << c.text;
+        EXPECT_NE(fresh.log()[at].find(c.why), std::string::npos) << fresh.log()[at];
+    }
 }
 
 }  // namespace

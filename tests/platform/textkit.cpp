@@ -99,6 +99,14 @@ TEST(TextKit, BatchLineOfNineFieldsWithARange) {
     EXPECT_EQ(textafterlast(fields[8], '-'), "5");
 }
 
+TEST(TextKit, ControlBytesShowVisibly) {
+    using namespace std::string_literals;
+    EXPECT_EQ(visibletext("1\x00" "5"s), "1\\x005");
+    EXPECT_EQ(visibletext("a\tb\r\n\x1b\x7f"), "a\\x09b\\x0D\\x0A\\x1B\\x7F");
+    EXPECT_EQ(visibletext("caf\xc3\xa9 ~ \\x"), "caf\xc3\xa9 ~ \\x");
+    EXPECT_EQ(visibletext(""), "");
+}
+
 TEST(TextKit, LetterCaseIgnoredOnAToZOnly) {
     EXPECT_TRUE(sametext("YES", "yes"));
     EXPECT_TRUE(sametext("Iris-Setosa", "iris-setosa"));

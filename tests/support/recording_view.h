@@ -116,6 +116,7 @@ public:
     // untouched keeps its text.
     std::map<int, std::vector<std::string>> batchrows;
     std::vector<std::string> sent;
+    std::vector<std::string> failures;   // run;split;reason of each failure sent
     std::vector<std::filesystem::path> saved;
 
     void setbatchstatus(int panel, const std::string& text) override {
@@ -132,6 +133,10 @@ public:
     void sendresult(const std::string& message) override {
         record("sendresult(" + message + ")");
         sent.push_back(message);
+    }
+    void sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason) override {
+        record("sendfailure(" + std::to_string(runno) + ", " + std::to_string(split) + ", " + reason + ")");
+        failures.push_back(std::to_string(runno) + ";" + std::to_string(split) + ";" + reason);
     }
     void treesaved(const std::filesystem::path& file) override {
         record("treesaved(" + file.string() + ")");

@@ -85,9 +85,13 @@ class Recordinghost final : public Jobhost {
 public:
     TOptions options;
     std::vector<Tjob> jobs;
+    std::string refusal;   // why a job is not run; none runs every job
     const TOptions& joboptions() override { return options; }
     std::int32_t datasetcount() override { return 1; }
-    void runjob(const Tjob& job) override { jobs.push_back(job); }
+    Status runjob(const Tjob& job) override {
+        jobs.push_back(job);
+        return refusal.empty() ? Status::success() : Status::failure(refusal);
+    }
 };
 
 }  // namespace
@@ -163,6 +167,42 @@ private slots:
         QVERIFY(prompter.messages.empty());
     }
 
+    // 100,000 junk lines from one client: it is cut off after a few, while
+    // the server goes on sending another client its job at once.
+    void floodofjunkisboundedandtheservergoeson() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        Serverwindow w;
+        w.server.Timerserver->setInterval(10);
+        QVERIFY(w.server.listen(0));
+        auto flooder = connectpeer(w.server);
+        auto worker = connectpeer(w.server);
+        w.server.queue(job(1));   // the flooder's
+        QByteArray floodheld;
+        QCOMPARE(readlines(*flooder, 1, floodheld).size(), 1);
+        w.server.queue(job(2));   // the worker's, the least loaded now
+        QByteArray workerheld;
+        QCOMPARE(readlines(*worker, 1, workerheld).size(), 1);
+
+        QSignalSpy closed(flooder.get(), &QTcpSocket::disconnected);
+        std::string flood;
+        for (int i = 0; i < 100000; ++i) flood += "x\n";
+        send(*flooder, flood);
+        QVERIFY(closed.wait(kWait));
+        // The flooder's run goes to the worker.
+        QCOMPARE(readlines(*worker, 1, workerheld), QStringList{QString::fromStdString(jobmessage(1, 1, kLine))});
+        QVERIFY(logholds(w.log, QStringLiteral("Client #1 sent 20 messages that are no answer; its connection is closed.")));
+        QVERIFY(w.log.blockCount() < 20);
+        QCOMPARE(w.log.maximumBlockCount(), int(kLoglines));
+
+        // A failure answers the worker's job: its row says why.
+        send(*worker, "0;2;1;no split here\n");
+        QTRY_COMPARE_WITH_TIMEOUT(w.results.cell(1, 2), QStringLiteral("Failed: no split here"), kWait);
+        QCOMPARE(w.results.cell(0, 2), QStringLiteral("1"));
+        QVERIFY(logholds(w.log, QStringLiteral("Client #1 could not run run 2 on split 1: no split here")));
+        QVERIFY(prompter.messages.empty());
+    }
+
     void peerthatoverrunsisclosed() {
         RecordingPrompter prompter;
         Prompterscope installed(prompter);
@@ -225,7 +265,7 @@ private slots:
         QVERIFY(server.waitForNewConnection(kWait));
         std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
         QVERIFY(connected.wait(kWait));
-        QVERIFY(prompter.told("Connected to 127.  0.  0.  1"));
+        QVERIFY(prompter.told("Connected to 127.0.0.1"));
 
         const std::string jobs = framed(jobmessage(1, 1, kLine)) + "hello\n" + framed("@;x;1;" + std::string(kLine)) +
                                  framed(jobmessage(4, 2, kLine));
@@ -246,8 +286,69 @@ private slots:
         peer->close();
         QVERIFY(again.wait(kWait));
         QCOMPARE(prompter.confirms,
-                 (std::vector<std::string>{"Error 1005: Error connecting to 127.  0.  0.  1Want to reconnect?"}));
+                 (std::vector<std::string>{"Error 1005: Error connecting to 127.0.0.1Want to reconnect?"}));
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, kWait);
+    }
+
+    // A job the client cannot run is answered with why, told once on the
+    // client: the host has told its own reason, a job that does not parse
+    // gets one box.
+    void clientanswersajobitcannotrun() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        Recordinghost host;
+        host.refusal = "The file /data/iris/RUN3.tra could not be read, so no run was started.";
+        QTimer reconnect;
+        Clientsocket client(host, reconnect);
+        client.sethost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QSignalSpy connected(&client, &Clientsocket::connectedtoserver);
+        client.open();
+        QVERIFY(server.waitForNewConnection(kWait));
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        QVERIFY(connected.wait(kWait));
+        prompter.messages.clear();
+
+        send(*peer, framed(jobmessage(5, 3, kLine)) + framed("@;6;3;Z;0;S;3-3;") + framed("@;x;3;" + std::string(kLine)));
+        QByteArray held;
+        const QStringList answers = readlines(*peer, 2, held);
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers[0], QStringLiteral("0;5;3;The file /data/iris/RUN3.tra could not be read, so no run was started."));
+        QVERIFY2(answers[1].startsWith(QStringLiteral("0;6;3;the batch line from field 3 on: ")), qPrintable(answers[1]));
+        QTRY_COMPARE_WITH_TIMEOUT(prompter.messages.size(), std::size_t{2}, kWait);
+        QVERIFY(prompter.messages[0].starts_with("The job \"@;6;3;Z;"));
+        QVERIFY(prompter.messages[1].starts_with("The job \"@;x;3;"));
+        QCOMPARE(host.jobs.size(), std::size_t{1});
+    }
+
+    // An overrun server is told of before reconnecting is offered, in one box.
+    void clientsaysanoverrunbeforeaskingtoreconnect() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        Recordinghost host;
+        QTimer reconnect;
+        reconnect.setSingleShot(true);
+        reconnect.setInterval(600000);
+        Clientsocket client(host, reconnect);
+        client.sethost(QStringLiteral("127.0  .0  .1  "), server.serverPort());
+        QSignalSpy connected(&client, &Clientsocket::connectedtoserver);
+        client.open();
+        QVERIFY(server.waitForNewConnection(kWait));
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        QVERIFY(connected.wait(kWait));
+        QVERIFY(prompter.told("Connected to 127.0.0.1"));
+
+        send(*peer, std::string(kMessagecap + 1, 'x'));
+        QTRY_COMPARE_WITH_TIMEOUT(prompter.confirms.size(), std::size_t{1}, kWait);
+        QTest::qWait(50);
+        QCOMPARE(prompter.confirms,
+                 (std::vector<std::string>{"The server sent more than 65536 bytes without a line feed; the connection "
+                                           "is closed. Want to reconnect?"}));
+        QVERIFY(reconnect.isActive());
+        QVERIFY(!client.connected());
     }
 
     // The main window switches its sockets on at start-up as the stored

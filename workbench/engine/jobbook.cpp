@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "workbench/engine/failuremessage.h"
 #include "workbench/engine/resultmessage.h"
 #include "platform/numbertext.h"
+#include "platform/textkit.h"
 
 namespace varno {
 namespace {
 
 std::string count(std::size_t n) { return formatint(static_cast<std::int64_t>(n)); }
 
-// A peer's text as a log line can show it: cut short, control bytes as "?".
+// A peer's text as a log line can show it: cut short, control bytes visible.
 std::string shown(std::string_view text, std::size_t most) {
-    std::string line(text.substr(0, most));
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    std::string line = visibletext(text.substr(0, most));
     if (text.size() > most) line += "...";
     return line;
 }
@@ -53,7 +53,7 @@ void Tjobbook::connect(Connectionid connection, std::string ip) {
     client.connection = connection;
     client.ip = std::move(ip);
     clients_.push_back(std::move(client));
-    log_.push_back("Client #" + count(clients_.size()) + " connected with IP number:" + clients_.back().ip);
+    log("Client #" + count(clients_.size()) + " connected with IP number:" + clients_.back().ip);
     clientcount_ = count(clients_.size()) + "clients connected";
     placewaiting();
 }
@@ -63,7 +63,10 @@ void Tjobbook::disconnect(Connectionid connection) {
     if (i < 0) return;
     Tclient leaving = std::move(clients_[static_cast<std::size_t>(i)]);
     clients_.erase(clients_.begin() + i);
-    log_.push_back("Client #" + formatint(i + 1) + "disconnected with IP number:" + leaving.ip);
+    if (leaving.dropped > kLoggeddrops)
+        log("Client #" + formatint(i + 1) + " sent " + formatint(leaving.dropped) +
+            " messages that could not be taken; the first " + formatint(kLoggeddrops) + " are logged.");
+    log("Client #" + formatint(i + 1) + "disconnected with IP number:" + leaving.ip);
 
     // The jobs it was running first, then those it had not been sent yet.
     std::vector<Tjob> jobs = std::move(leaving.inprogress);
@@ -73,10 +76,10 @@ void Tjobbook::disconnect(Connectionid connection) {
         const std::string its = "Its " + count(j + 1) + ". job";
         const int k = leastloadedclient();
         if (k < 0) {
-            log_.push_back(waitsline(its));
+            log(waitsline(its));
             waiting_.push_back(std::move(jobs[j]));
         } else {
-            log_.push_back(its + " is assigned to " + formatint(k) + " client.");
+            log(its + " is assigned to " + formatint(k) + " client.");
             assign(std::move(jobs[j]), static_cast<std::size_t>(k));
         }
     }
@@ -86,7 +89,7 @@ void Tjobbook::disconnect(Connectionid connection) {
 void Tjobbook::queue(Tjob job) {
     const int k = leastloadedclient();
     if (k < 0) {
-        log_.push_back(waitsline("The job of run " + formatint(job.runno)));
+        log(waitsline("The job of run " + formatint(job.runno)));
         waiting_.push_back(std::move(job));
         return;
     }
@@ -102,7 +105,7 @@ void Tjobbook::placewaiting() {
     while (!waiting_.empty()) {
         const int k = leastloadedclient();
         if (k < 0) return;
-        log_.push_back("The job of run " + formatint(waiting_.front().runno) + " is assigned to " + formatint(k) +
+        log("The job of run " + formatint(waiting_.front().runno) + " is assigned to " + formatint(k) +
                        " client.");
         assign(std::move(waiting_.front()), static_cast<std::size_t>(k));
         waiting_.pop_front();
@@ -128,37 +131,57 @@ Treceipt Tjobbook::receive(Connectionid connection, std::string_view bytes) {
     const int i = position(connection);
     if (i < 0) return receipt;
     Tclient& client = clients_[static_cast<std::size_t>(i)];
-    const bool overrunbefore = client.reader.overrun();
-    for (const std::string& message : client.reader.feed(bytes))
+    // Nothing more is read from a client whose connection is being closed.
+    if (client.closing) {
+        receipt.disconnect = true;
+        return receipt;
+    }
+    for (const std::string& message : client.reader.feed(bytes)) {
         if (std::optional<Tresultrow> row = answer(client, message)) receipt.rows.push_back(std::move(*row));
-    if (client.reader.overrun()) {
-        if (!overrunbefore)
-            log_.push_back(clientname(connection) + " sent more than " + count(kMessagecap) +
-                           " bytes without a line feed; its connection is closed.");
+        if (client.malformed >= kMostmalformed) {
+            log(clientname(connection) + " sent " + formatint(client.malformed) +
+                " messages that are no answer; its connection is closed.");
+            client.closing = true;
+            receipt.disconnect = true;
+            break;
+        }
+    }
+    if (client.reader.overrun() && !client.closing) {
+        log(clientname(connection) + " sent more than " + count(kMessagecap) +
+            " bytes without a line feed; its connection is closed.");
+        client.closing = true;
         receipt.disconnect = true;
     }
     if (!receipt.rows.empty()) placewaiting();
     return receipt;
 }
 
+std::vector<Tjob>::iterator Tjobbook::answered(Tclient& client, std::string_view message, std::int32_t runno,
+                                               std::int32_t split) {
+    const auto job = std::find_if(client.inprogress.begin(), client.inprogress.end(),
+                                  [&](const Tjob& sent) { return sent.runno == runno; });
+    if (job == client.inprogress.end()) {
+        drop(client, message, "run " + formatint(runno) + " was not sent to it or is answered already", false);
+        return client.inprogress.end();
+    }
+    if (job->split != split) {
+        drop(client, message, "run " + formatint(runno) + " was sent for split " + formatint(job->split), false);
+        return client.inprogress.end();
+    }
+    return job;
+}
+
 std::optional<Tresultrow> Tjobbook::answer(Tclient& client, std::string_view message) {
+    if (isfailuremessage(message)) return failed(client, message);
     Tresult result;
     if (Status s = parseresultmessage(message, result); !s) {
-        drop(client, message, s.message());
+        drop(client, message, s.message(), true);
         return std::nullopt;
     }
-    const auto job = std::find_if(client.inprogress.begin(), client.inprogress.end(),
-                                  [&](const Tjob& sent) { return sent.runno == result.runno; });
-    if (job == client.inprogress.end()) {
-        drop(client, message, "run " + formatint(result.runno) + " was not sent to it or is answered already");
-        return std::nullopt;
-    }
-    if (job->split != result.split) {
-        drop(client, message, "run " + formatint(result.runno) + " was sent for split " + formatint(job->split));
-        return std::nullopt;
-    }
+    const auto job = answered(client, message, result.runno, result.split);
+    if (job == client.inprogress.end()) return std::nullopt;
     if (result.tree == (job->line.letter == 'N')) {
-        drop(client, message, "the result's learner kind is not that of run " + formatint(result.runno));
+        drop(client, message, "the result's learner kind is not that of run " + formatint(result.runno), false);
         return std::nullopt;
     }
     client.inprogress.erase(job);
@@ -166,10 +189,35 @@ std::optional<Tresultrow> Tjobbook::answer(Tclient& client, std::string_view mes
     return Tresultrow{result.runno, resultcells(result)};
 }
 
-void Tjobbook::drop(const Tclient& client, std::string_view message, const std::string& why) {
+// A job the client could not run is done all the same: its row tells why,
+// as the row of a run that failed on this machine does.
+std::optional<Tresultrow> Tjobbook::failed(Tclient& client, std::string_view message) {
+    Tfailure failure;
+    if (Status s = parsefailuremessage(message, failure); !s) {
+        drop(client, message, s.message(), true);
+        return std::nullopt;
+    }
+    const auto job = answered(client, message, failure.runno, failure.split);
+    if (job == client.inprogress.end()) return std::nullopt;
+    client.inprogress.erase(job);
+    ++client.received;
+    log(clientname(client.connection) + " could not run run " + formatint(failure.runno) + " on split " +
+        formatint(failure.split) + ": " + failure.reason);
+    return Tresultrow{failure.runno, {formatint(failure.split), "Failed: " + failure.reason, "", ""}};
+}
+
+void Tjobbook::drop(Tclient& client, std::string_view message, const std::string& why, bool malformed) {
+    ++client.dropped;
+    if (malformed) ++client.malformed;
+    if (client.dropped > kLoggeddrops) return;
     // The reason may quote a field of the message, which may be long.
-    log_.push_back(clientname(client.connection) + ": \"" + shown(message, 60) + "\" dropped: " + shown(why, 160) +
-                   ".");
+    log(clientname(client.connection) + ": \"" + shown(message, 60) + "\" dropped: " + shown(why, 160) + ".");
+}
+
+void Tjobbook::log(std::string line) {
+    log_.push_back(std::move(line));
+    ++logwritten_;
+    while (log_.size() > kLoglines) log_.pop_front();
 }
 
 std::vector<std::vector<std::string>> clientrows(const Tjobbook& book) {

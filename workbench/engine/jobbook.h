@@ -11,6 +11,11 @@
 // kMostjobsout or more out takes none. No job is lost: one that no client can
 // take waits on the server until a client has room, and the jobs of a client
 // that leaves go to the others or wait.
+//
+// A client's messages that cannot be taken are dropped: the first few with a
+// log line each, the rest counted, and a client that sends kMostmalformed
+// messages that are no answer at all is disconnected. The log keeps its
+// latest kLoglines lines, so no peer can make it grow without end.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,6 +33,13 @@ namespace varno {
 using Connectionid = std::uint64_t;
 
 inline constexpr std::size_t kMostjobsout = 20;
+// The dropped messages of one client that get a log line each.
+inline constexpr std::int64_t kLoggeddrops = 3;
+// The messages that are no answer which a client may send before its
+// connection is closed.
+inline constexpr std::int64_t kMostmalformed = 20;
+// The lines the server's log keeps, its latest.
+inline constexpr std::size_t kLoglines = 2000;
 
 struct Tclient {
     Connectionid connection = 0;
@@ -37,6 +49,9 @@ struct Tclient {
     std::int64_t sent = 0;           // "Jobs assigned"
     std::int64_t received = 0;       // "Jobs completed": answers taken
     Tmessagereader reader;           // the bytes of the connection
+    std::int64_t dropped = 0;        // messages that could not be taken
+    std::int64_t malformed = 0;      // of those, messages that are no answer
+    bool closing = false;            // broke the protocol: its connection is being closed
 };
 
 // Bytes to write to one connection.
@@ -78,8 +93,9 @@ public:
     bool timeron() const { return timeron_; }
 
     // Bytes from a client. Each answer to a job that was sent to this client
-    // and is not yet answered fills that job's row; any other message is
-    // logged and dropped.
+    // and is not yet answered fills that job's row: a result with its
+    // figures, a failure with its reason, which counts the job as done as a
+    // result does. Any other message is dropped.
     Treceipt receive(Connectionid connection, std::string_view bytes);
 
     // The position of the client with the fewest jobs out among those with
@@ -93,9 +109,12 @@ public:
     // The number of clients with its text, as the server shows it.
     const std::string& clientcount() const { return clientcount_; }
 
-    const std::vector<std::string>& log() const { return log_; }
+    // The latest kLoglines lines of the log, oldest first.
+    const std::deque<std::string>& log() const { return log_; }
+    // The lines ever written to the log, those no longer kept included.
+    std::size_t logwritten() const { return logwritten_; }
     // A line of the server's own, such as a socket error.
-    void note(std::string line) { log_.push_back(std::move(line)); }
+    void note(std::string line) { log(std::move(line)); }
     // "Client #" and the client's place from 1, for log lines; empty for a
     // connection that has no record.
     std::string clientname(Connectionid connection) const;
@@ -106,11 +125,18 @@ private:
     // Gives the jobs waiting on the server to the clients that have room.
     void placewaiting();
     std::optional<Tresultrow> answer(Tclient& client, std::string_view message);
-    void drop(const Tclient& client, std::string_view message, const std::string& why);
+    std::optional<Tresultrow> failed(Tclient& client, std::string_view message);
+    // The job of the answer's run among those out at the client, the same
+    // split and still unanswered; none, dropped, otherwise.
+    std::vector<Tjob>::iterator answered(Tclient& client, std::string_view message, std::int32_t runno,
+                                         std::int32_t split);
+    void drop(Tclient& client, std::string_view message, const std::string& why, bool malformed);
+    void log(std::string line);
 
     std::vector<Tclient> clients_;
     std::deque<Tjob> waiting_;
-    std::vector<std::string> log_;
+    std::deque<std::string> log_;
+    std::size_t logwritten_ = 0;
     std::string clientcount_;
     bool timeron_ = false;
 };

@@ -52,12 +52,11 @@ std::int32_t Clientservermode::datasetcount() {
 // From the first job on every run of this machine is a batch run. The job's
 // option values stay in force for later runs; the controls keep showing the
 // user's.
-void Clientservermode::runjob(const Tjob& job) {
+Status Clientservermode::runjob(const Tjob& job) {
     state_.driver.batchmode = true;
     state_.options = job.line.options;
     const std::filesystem::path folder = state_.datasets.at(static_cast<std::size_t>(job.line.datasetindex)).datafiledir;
-    if (const Status started = state_.driver.startbatchrun(job.line, jobrun(job, folder)); !started)
-        prompter().message("Run " + formatint(job.runno) + " of the server's batch is not run: " + started.message());
+    return state_.driver.startbatchrun(job.line, jobrun(job, folder));
 }
 
 }  // namespace varno

@@ -45,7 +45,7 @@ public:
 
     const TOptions& joboptions() override;
     std::int32_t datasetcount() override;
-    void runjob(const Tjob& job) override;
+    Status runjob(const Tjob& job) override;
 
 private:
     Workbench& state_;

@@ -4,7 +4,9 @@
 #include <QTimer>
 
 #include "core/run/prompter.h"
+#include "workbench/engine/failuremessage.h"
 #include "platform/numbertext.h"
+#include "platform/textkit.h"
 #include "workbench/net/netaddress.h"
 #include "workbench/widgets/qtext.h"
 
@@ -28,6 +30,7 @@ Clientsocket::~Clientsocket() {
 
 void Clientsocket::sethost(const QString& connectto, std::uint16_t port) {
     connectto_ = connectto;
+    shown_ = bytes(connecttoshown(connectto));
     port_ = port;
 }
 
@@ -59,9 +62,13 @@ bool Clientsocket::sendresult(const std::string& message) {
     return true;
 }
 
+bool Clientsocket::sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason) {
+    return sendresult(failuremessage(runno, split, reason));
+}
+
 void Clientsocket::ClientSocket1Connect() {
     emit connectedtoserver();
-    prompter().message("Connected to " + bytes(connectto_));
+    prompter().message("Connected to " + shown_);
 }
 
 void Clientsocket::ClientSocket1Read() {
@@ -69,10 +76,11 @@ void Clientsocket::ClientSocket1Read() {
     for (std::string& message : reader_.feed(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
         received_.push_back(std::move(message));
     if (reader_.overrun()) {
+        // What happened is told before reconnecting is offered, in one box.
         received_.clear();
-        socket_->abort();
-        prompter().message("The server sent more than " + formatint(static_cast<std::int64_t>(kMessagecap)) +
-                           " bytes without a line feed; the connection is closed.");
+        close();
+        askreconnect("The server sent more than " + formatint(static_cast<std::int64_t>(kMessagecap)) +
+                     " bytes without a line feed; the connection is closed. Want to reconnect?");
         return;
     }
     runreceived();
@@ -84,23 +92,37 @@ void Clientsocket::runreceived() {
     while (!received_.empty()) {
         const std::string message = std::move(received_.front());
         received_.pop_front();
-        if (!isjobmessage(message)) continue;
-        Tjob job;
-        if (const Status parsed = parsejobmessage(message, host_.joboptions(), host_.datasetcount(), job); !parsed) {
-            prompter().message("The job \"" + message.substr(0, 80) + "\" is not run: " + parsed.message());
-            continue;
-        }
-        host_.runjob(job);
+        if (isjobmessage(message)) run(message);
     }
     running_ = false;
+}
+
+// A job that is not run is answered with why, so the server counts it as done
+// and goes on; the user is told once.
+void Clientsocket::run(const std::string& message) {
+    Tjob job;
+    if (const Status parsed = parsejobmessage(message, host_.joboptions(), host_.datasetcount(), job); !parsed) {
+        const std::string reason = "The job \"" + visibletext(message.substr(0, 80)) + "\" is not run: " + parsed.message();
+        prompter().message(reason);
+        // Only a job whose run and split are numbers can be answered.
+        const std::vector<std::string> fields = splitfields(message);
+        const std::optional<std::int32_t> runno = fields.size() > 2 ? parseint(fields[1]) : std::nullopt;
+        const std::optional<std::int32_t> split = fields.size() > 2 ? parseint(fields[2]) : std::nullopt;
+        if (runno && split && *runno >= 1 && *split >= 1) sendfailure(*runno, *split, parsed.message());
+        return;
+    }
+    if (const Status started = host_.runjob(job); !started) sendfailure(job.runno, job.split, started.message());
 }
 
 // One box per failed attempt or lost connection, however many events tell of it.
 void Clientsocket::ClientSocket1Error() {
     if (failed_) return;
     failed_ = true;
-    if (prompter().confirm("Error 1005: Error connecting to " + bytes(connectto_) + "Want to reconnect?"))
-        Timer1.start();
+    askreconnect("Error 1005: Error connecting to " + shown_ + "Want to reconnect?");
+}
+
+void Clientsocket::askreconnect(const std::string& question) {
+    if (prompter().confirm(question)) Timer1.start();
 }
 
 void Clientsocket::Timer1Timer() {

@@ -25,8 +25,9 @@ public:
     virtual const TOptions& joboptions() = 0;
     // The number of datasets, which a job's dataset index must stay below.
     virtual std::int32_t datasetcount() = 0;
-    // Starts the run the job asks for.
-    virtual void runjob(const Tjob& job) = 0;
+    // Starts the run the job asks for. When it cannot, the failure says why,
+    // and the user has been told already.
+    virtual Status runjob(const Tjob& job) = 0;
 };
 
 class Clientsocket : public QObject {
@@ -47,6 +48,9 @@ public:
 
     // Sends a result message; false when no server is connected.
     bool sendresult(const std::string& message);
+    // Answers the job of run runno on split split with the reason it was not
+    // run; false when no server is connected.
+    bool sendfailure(std::int32_t runno, std::int32_t split, const std::string& reason);
 
 signals:
     void connectedtoserver();
@@ -56,14 +60,18 @@ private:
     void ClientSocket1Read();
     void ClientSocket1Error();
     void Timer1Timer();
+    // OK arms the reconnection timer for one attempt.
+    void askreconnect(const std::string& question);
     // Runs the jobs received, one after another: a job that starts while a
     // run waits for a slot is held until that run has started.
     void runreceived();
+    void run(const std::string& message);
 
     Jobhost& host_;
     QTimer& Timer1;
     QTcpSocket* socket_ = nullptr;
     QString connectto_;
+    std::string shown_;    // the server's address as the boxes name it
     std::uint16_t port_ = 0;
     Tmessagereader reader_;
     std::deque<std::string> received_;

@@ -39,4 +39,9 @@ std::optional<QHostAddress> connectaddress(const QString& text) {
     return QHostAddress(address);
 }
 
+QString connecttoshown(const QString& text) {
+    const std::optional<QHostAddress> address = connectaddress(text);
+    return address ? address->toString() : text;
+}
+
 }  // namespace varno

@@ -19,4 +19,9 @@ std::uint16_t serverport();
 // blanks and mask places around the digits ignored; none for any other text.
 std::optional<QHostAddress> connectaddress(const QString& text);
 
+// The Connect-to text as the boxes name the server: the address its groups
+// make, "127.0.0.1" for a field showing "127.0  .0  .1  ", without the mask's
+// blanks; any text that is no address as it stands.
+QString connecttoshown(const QString& text);
+
 }  // namespace varno

@@ -43,6 +43,8 @@ Serversocket::Serversocket(const Serverviews& views, QObject* parent) : QObject(
         showlog();
     });
 
+    // The view keeps the lines the book keeps, so the saved log is what it shows.
+    views_.log.setMaximumBlockCount(static_cast<int>(kLoglines));
     auto* save = new QAction(tr("&Save log file"), &views_.log);
     save->setObjectName(QStringLiteral("Savelogfile1"));
     connect(save, &QAction::triggered, this, &Serversocket::Savelogfile1Click);
@@ -170,9 +172,13 @@ void Serversocket::write_clients_position() {
             grid.setcell(static_cast<int>(col), static_cast<int>(i + 1), qtext(rows[i][col]));
 }
 
+// Only the lines the book still keeps can be shown; older ones are gone from
+// the view too.
 void Serversocket::showlog() {
-    const std::vector<std::string>& lines = book_.log();
-    for (; logshown_ < lines.size(); ++logshown_) views_.log.appendPlainText(qtext(lines[logshown_]));
+    const std::deque<std::string>& lines = book_.log();
+    const std::size_t first = book_.logwritten() - lines.size();
+    for (logshown_ = std::max(logshown_, first); logshown_ < book_.logwritten(); ++logshown_)
+        views_.log.appendPlainText(qtext(lines[logshown_ - first]));
 }
 
 Status Serversocket::savelog(const std::filesystem::path& file) const {

@@ -84,7 +84,7 @@ private:
     Tjobbook book_;
     std::map<Connectionid, QPointer<QTcpSocket>> sockets_;
     Connectionid next_ = 1;
-    std::size_t logshown_ = 0;   // lines of the book's log already in the log view
+    std::size_t logshown_ = 0;   // lines ever written to the book's log that the log view has had
 };
 
 }  // namespace varno
