@@ -52,7 +52,8 @@ std::optional<std::string> readbytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A control byte, a NUL above all, would cut the text of a box short.
+std::string quoted(std::string_view text) { return "\"" + visibletext(text) + "\""; }
 
 // Sets the number of a Real or Integer feature from its text.
 void setnumber(Tfeature& f, std::string_view text, int column) {

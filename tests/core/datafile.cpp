@@ -134,6 +134,8 @@ TEST(Datafile, NumberTextsReadWithEitherDecimalSeparator) {
 TEST(Datafile, AFailedReadTellsWhyAndKeepsTheSetAndTheReader) {
     const TData data = definition({String, Real});
     TempFolder folder;
+    // A NUL byte would cut the box's text short: it shows as what it is.
+    writebytes(folder / "nul.data", std::string("a,1\nb,1\0" "5\n", 9));
     struct Case {
         std::filesystem::path file;
         std::string message;
@@ -142,6 +144,7 @@ TEST(Datafile, AFailedReadTellsWhyAndKeepsTheSetAndTheReader) {
         {folder / "absent.data", "Error 1001: File not Found"},
         {folder.path(), "Error 1001: File not Found"},
         {kData / "datafile-badnumber.data", "line 2, column 2 holds \"oops\", which is not a number"},
+        {folder / "nul.data", "line 2, column 2 holds \"1\\x005\", which is not a number."},
     };
     for (const Case& c : cases) {
         RecordingPrompter boxes;
