@@ -2,6 +2,8 @@
 // peer that the test drives byte by byte.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -13,6 +15,7 @@
 #include "workbench/engine/jobmessage.h"
 #include "platform/numbertext.h"
 #include "tests/workbench/window.h"
+#include "workbench/net/clientservermode.h"
 #include "workbench/net/clientsocket.h"
 #include "workbench/net/netaddress.h"
 #include "workbench/net/serversocket.h"
@@ -379,6 +382,41 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(server.control<QLineEdit>("Edit5").text(), QStringLiteral("1clients connected"),
                                       kWait);
         }
+        qunsetenv("VARNO_PORT");
+    }
+
+    // A stored-split range far beyond the splits there are: the server
+    // queues the jobs of the splits it holds and stops the line at the first
+    // one missing, as one machine would, and the jobs go out.
+    void aserverqueuesonlythesplitsitholds() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QByteArray port = QByteArray::number(probe.serverPort());
+        probe.close();
+        qputenv("VARNO_PORT", port);
+        Profile profile;
+        const std::filesystem::path data = writedemo(profile, 2);
+        for (const char* name : {"RUN1.tra", "RUN1.tes", "RUN2.tra", "RUN2.tes"})
+            writebytes(data / "iris" / name, "5.1,3.5,1.4,0.2,Iris-setosa\r\n");
+        profile.writesettings(readbytes(profile.settingsfile()) +
+                              "[OPTIONS\\Clientserver]\r\nClientservermode=1\r\nClientorserver=1\r\n");
+        Window server;
+        server.start();
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port.toUShort());
+        QVERIFY(peer.waitForConnected(kWait));
+        QTRY_COMPARE_WITH_TIMEOUT(server.control<QLineEdit>("Edit5").text(), QStringLiteral("1clients connected"), kWait);
+
+        server.control<QTextEdit>("RE1").setPlainText(QStringLiteral("I;2;50;0;F;F;1;S;1-1000000000;"));
+        server.control<QPushButton>("BitBtn11").click();
+        QVERIFY(server.prompter.told("Error 1001: File not Found"));
+        QVERIFY(server.prompter.told("Batch line 1: The file " + (data / "iris" / "RUN3.tra").string() +
+                                     " is not on this server, so the job of run 5 was not sent to a client."));
+        const Tclient& client = server.form.clientserver->ServerSocket1().book().clients().at(0);
+        QCOMPARE(client.pending.size() + client.inprogress.size(), std::size_t{4});
+        QByteArray held;
+        QCOMPARE(readlines(peer, 1, held),
+                 QStringList{QStringLiteral("@;1;1;I;2;50;0;F;F;1;S;1-1000000000;")});
         qunsetenv("VARNO_PORT");
     }
 

@@ -1,5 +1,8 @@
 #include "workbench/engine/batchplan.h"
 
+#include <system_error>
+
+#include "core/run/prompter.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -28,6 +31,17 @@ Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfol
     run.trainfile = std::move(training);
     run.testfile = std::move(test);
     return run;
+}
+
+Status splitheld(const Tbatchrun& run) {
+    for (const std::filesystem::path& file : {run.trainfile, run.testfile}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) continue;
+        prompter().message(kFilenotfound);
+        return Status::failure("The file " + file.string() + " is not on this server, so the job of run " +
+                               formatint(run.runno) + " was not sent to a client.");
+    }
+    return Status::success();
 }
 
 std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext) {

@@ -12,6 +12,7 @@
 
 #include "workbench/engine/batchline.h"
 #include "core/data/datafile.h"
+#include "platform/status.h"
 
 namespace varno {
 
@@ -39,6 +40,12 @@ std::int64_t batchruncount(const Tbatchline& line);
 // number firstrunno; stored splits lie in splitfolder.
 Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfolder, std::int64_t k,
                    std::int32_t firstrunno);
+
+// Whether this machine holds the stored split a run reads: both its files.
+// A server checks it before it queues the run as a job, since its clients
+// hold the same split files; a split missing here stops the line as the run
+// would on this machine ("Error 1001: File not Found" is told).
+Status splitheld(const Tbatchrun& run);
 
 // The job message that hands a run on a stored split to a client: "@;",
 // the run number, ";", the split number, ";" and the line as it stands.

@@ -34,11 +34,14 @@ void Clientservermode::switchsockets() {
     }
 }
 
-bool Clientservermode::queuejob(const Tbatchline& line, const Tbatchrun& run) {
+std::optional<Status> Clientservermode::queuejob(const Tbatchline& line, const Tbatchrun& run) {
     const bool serving = startedas_ == Clientserverchoice::server && server_->listening();
-    if (!serving || !server_->hasclients() || run.source != Tbatchsource::storedsplit) return false;
+    if (!serving || !server_->hasclients() || run.source != Tbatchsource::storedsplit) return std::nullopt;
+    // A range far beyond the splits there are stops at the first one missing,
+    // so no batch queues more jobs than it has splits.
+    if (Status held = splitheld(run); !held) return held;
     server_->queue(Tjob{run.runno, run.iteration, line});
-    return true;
+    return Status::success();
 }
 
 bool Clientservermode::sendresult(const std::string& message) { return client_->sendresult(message); }

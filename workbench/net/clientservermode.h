@@ -6,10 +6,12 @@
 // until the next start, whatever the Options page shows meanwhile.
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "workbench/engine/batchline.h"
 #include "workbench/engine/batchplan.h"
+#include "platform/status.h"
 #include "workbench/net/clientsocket.h"
 #include "workbench/net/serversocket.h"
 #include "workbench/pages/optionspage.h"
@@ -34,9 +36,9 @@ public:
     Clientserverchoice startedas() const { return startedas_; }
 
     // The batch dispatch: a run over a stored split is queued as a job when
-    // this machine serves clients and one is connected; false when it is
-    // to run here.
-    bool queuejob(const Tbatchline& line, const Tbatchrun& run);
+    // this machine serves clients and one is connected, once its split files
+    // are found here; none when it is to run here.
+    std::optional<Status> queuejob(const Tbatchline& line, const Tbatchrun& run);
     // A client's finished run; false when no server is connected.
     bool sendresult(const std::string& message);
 

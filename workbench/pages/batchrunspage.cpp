@@ -86,7 +86,8 @@ public:
     // A run over a stored split goes to a client while this machine serves
     // connected clients; every other run starts here.
     Status startrun(const Tbatchline& line, const Tbatchrun& run) override {
-        if (page_.jobqueue_ && page_.jobqueue_(line, run)) return Status::success();
+        if (page_.jobqueue_)
+            if (std::optional<Status> queued = page_.jobqueue_(line, run)) return *queued;
         return page_.state_.driver.startbatchrun(line, run);
     }
     Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) override {

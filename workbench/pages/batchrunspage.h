@@ -33,8 +33,9 @@ enum class Batchfiledialog { save, open };
 // Asks for a batch file; none when the dialog is cancelled.
 using Batchfilechooser = std::function<std::optional<std::filesystem::path>(Batchfiledialog)>;
 
-// Queues a batch run as a job for a client; false when it is to run here.
-using Jobqueue = std::function<bool(const Tbatchline& line, const Tbatchrun& run)>;
+// Queues a batch run as a job for a client: whether it was queued, or none
+// when it is to run here.
+using Jobqueue = std::function<std::optional<Status>(const Tbatchline& line, const Tbatchrun& run)>;
 
 class Batchrunspage final : public QWidget {
     Q_OBJECT
