@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/numbertext.h"
 
@@ -190,11 +191,20 @@ bool splitexists(const std::string& folder, int n) {
 }
 
 std::vector<std::string> findfolders(std::string_view filename, const std::vector<fs::path>& roots, int depth) {
-    if (filename.empty() || filename == "." || filename == ".." ||
-        filename.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-        return {};
+    std::map<std::string, std::vector<std::string>> found = findfolders(std::set<std::string>{std::string(filename)}, roots, depth);
+    return found.empty() ? std::vector<std::string>() : std::move(found.begin()->second);
+}
 
-    std::set<std::string> found;
+std::map<std::string, std::vector<std::string>> findfolders(const std::set<std::string>& filenames,
+                                                            const std::vector<fs::path>& roots, int depth) {
+    std::set<std::string> wanted;
+    for (const std::string& name : filenames)
+        if (!name.empty() && name != "." && name != ".." &&
+            name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos)
+            wanted.insert(name);
+    std::map<std::string, std::set<std::string>> found;
+    if (wanted.empty()) return {};
+
     // Each folder once, unless it is reached again with more levels left below it.
     std::map<fs::path, int> levelsleft;
     std::size_t searched = 0;
@@ -213,21 +223,44 @@ std::vector<std::string> findfolders(std::string_view filename, const std::vecto
             std::error_code ec;
             if (!fs::is_directory(fs::symlink_status(folder, ec))) continue;
             ++searched;
-            if (fs::is_regular_file(folder / std::string(filename), ec)) found.insert(folder.generic_string());
-            if (left == 0) continue;
-
+            // One name is looked up directly; many are matched against the
+            // folder's entries, so the cost of a folder does not grow with them.
+            if (wanted.size() == 1) {
+                if (fs::is_regular_file(folder / *wanted.begin(), ec)) found[*wanted.begin()].insert(folder.generic_string());
+                if (left == 0) continue;
+            }
             fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied, ec);
             for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
                 const fs::directory_entry& entry = *entries;
-                std::error_code kind;
-                if (!entry.is_directory(kind) || entry.is_symlink(kind)) continue;
                 const std::string name = entry.path().filename().string();
-                if (name.starts_with('.')) continue;
-                pending.emplace_back(entry.path(), left - 1);
+                std::error_code kind;
+                if (entry.is_directory(kind) && !entry.is_symlink(kind)) {
+                    if (left > 0 && !name.starts_with('.')) pending.emplace_back(entry.path(), left - 1);
+                } else if (wanted.size() > 1 && wanted.count(name) && entry.is_regular_file(kind)) {
+                    found[name].insert(folder.generic_string());
+                }
             }
         }
     }
-    return std::vector<std::string>(found.begin(), found.end());
+    std::map<std::string, std::vector<std::string>> folders;
+    for (auto& [name, places] : found) folders.emplace(name, std::vector<std::string>(places.begin(), places.end()));
+    return folders;
+}
+
+Tfoldersearch::Tfoldersearch(std::set<std::string> filenames, int depth)
+    : filenames_(std::move(filenames)), depth_(depth) {}
+
+const std::vector<std::string>& Tfoldersearch::folders(const std::string& filename,
+                                                       const std::vector<fs::path>& roots) {
+    if (!roots_ || *roots_ != roots || !filenames_.count(filename)) {
+        filenames_.insert(filename);
+        found_ = findfolders(filenames_, roots, depth_);
+        roots_ = roots;
+        ++walks_;
+    }
+    static const std::vector<std::string> kNone;
+    const auto at = found_.find(filename);
+    return at == found_.end() ? kNone : at->second;
 }
 
 std::vector<fs::path> searchroots(const std::string& datadir) {

@@ -6,7 +6,9 @@
 // a parent folder has no closing "/" (callers append "/" and a name).
 #include <filesystem>
 #include <istream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,31 @@ bool splitexists(const std::string& folder, int n);
 // "." or "..", or holds a separator, is found nowhere.
 std::vector<std::string> findfolders(std::string_view filename, const std::vector<std::filesystem::path>& roots,
                                      int depth = 6);
+// The folders that findfolders gives for each of the names, from one walk of
+// the roots for all of them; a name found nowhere has no entry.
+std::map<std::string, std::vector<std::string>> findfolders(const std::set<std::string>& filenames,
+                                                            const std::vector<std::filesystem::path>& roots,
+                                                            int depth = 6);
+
+// The answers of findfolders shared by many questions, such as those of the
+// datasets of one start-up whose data files are not where the catalogue
+// says: the first question walks the folders once for every name given, and
+// the folders are walked again only for other roots or a name not given.
+class Tfoldersearch {
+public:
+    explicit Tfoldersearch(std::set<std::string> filenames, int depth = 6);
+    const std::vector<std::string>& folders(const std::string& filename,
+                                            const std::vector<std::filesystem::path>& roots);
+    // The walks made so far.
+    int walks() const { return walks_; }
+
+private:
+    std::set<std::string> filenames_;
+    int depth_;
+    std::optional<std::vector<std::filesystem::path>> roots_;
+    std::map<std::string, std::vector<std::string>> found_;
+    int walks_ = 0;
+};
 // Where a data file that has moved is looked for: the data directory, its
 // ancestors short of the file-system root, nearest first, and the home folder.
 std::vector<std::filesystem::path> searchroots(const std::string& datadir);

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
 
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
@@ -65,14 +66,18 @@ void TForm1::filldatasetlists(const QStringList& names) {
 
 // A dataset whose data file the user finds elsewhere moves the data
 // directory, and the next dataset is looked up in the new one already.
+// The datasets whose data files are missing share one search for them.
 void TForm1::makedatasets() {
     state_->datasets.clear();
     const TComboBox& names = *datadefinitionpage_->datasetlist();
     state_->datasets.reserve(static_cast<std::size_t>(names.count()) + 1);
+    std::set<std::string> files;
+    for (int i = 0; i < names.count(); ++i) files.insert(state_->catalogue.readstring(bytes(names.itemText(i)), "File"));
+    Tfoldersearch search(std::move(files));
     for (int i = 0; i < names.count(); ++i) {
         const std::filesystem::path before = state_->datadir;
         std::filesystem::path directory = before;
-        state_->datasets.push_back(TData::Create(state_->catalogue, bytes(names.itemText(i)), directory));
+        state_->datasets.push_back(TData::Create(state_->catalogue, bytes(names.itemText(i)), directory, {}, &search));
         if (directory != before) {
             const std::string parent = parentfolder(directory.string(), 1);
             optionspage_->setdirectories(directory.string(), parent + "/TREES", parent + "/RESULTS");

@@ -33,11 +33,12 @@ std::string asdatadir(std::string folder) { return folder.empty() ? std::string(
 // levels up as the Directory value is deep, kept only when the data file
 // really lies at that data directory, the Directory and the File value.
 std::vector<std::string> datadirectorychoices(const std::string& directory, const std::string& file,
-                                              const std::vector<fs::path>& roots) {
+                                              const std::vector<fs::path>& roots, Tfoldersearch* search) {
     const fs::path relative = datasetfolder(fs::path(), directory);
     const auto depth = static_cast<int>(std::distance(relative.begin(), relative.end()));
     std::vector<std::string> choices;
-    for (const std::string& folder : findfolders(file, roots)) {
+    const std::vector<std::string> folders = search ? search->folders(file, roots) : findfolders(file, roots);
+    for (const std::string& folder : folders) {
         const std::string datadir = asdatadir(parentfolder(folder, depth));
         if (fileexists(datasetfolder(datadir, directory) / file) &&
             std::find(choices.begin(), choices.end(), datadir) == choices.end())
@@ -48,10 +49,10 @@ std::vector<std::string> datadirectorychoices(const std::string& directory, cons
 
 // Offers each data directory in turn; the first the user accepts replaces datadir.
 void offerdatadirectory(const std::string& directory, const std::string& file, fs::path& datadir,
-                        const std::vector<fs::path>& roots) {
+                        const std::vector<fs::path>& roots, Tfoldersearch* search) {
     if (file.empty()) return;
     for (const std::string& choice :
-         datadirectorychoices(directory, file, roots.empty() ? searchroots(datadir.string()) : roots)) {
+         datadirectorychoices(directory, file, roots.empty() ? searchroots(datadir.string()) : roots, search)) {
         if (prompter().confirm("Data directory is:" + choice)) {
             datadir = choice;
             return;
@@ -99,7 +100,7 @@ Tfeaturekind featuretype(std::string_view word) {
 }
 
 TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path& datadir,
-                    const std::vector<fs::path>& searchroots) {
+                    const std::vector<fs::path>& searchroots, Tfoldersearch* search) {
     TData d;
     d.name = name;
     if (name.empty()) return d;
@@ -110,7 +111,7 @@ TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path
     const std::string file = catalogue.readstring(name, "File");
     d.datafile = datasetfolder(datadir, d.directory) / file;
     if (!fileexists(d.datafile)) {
-        offerdatadirectory(d.directory, file, datadir, searchroots);
+        offerdatadirectory(d.directory, file, datadir, searchroots, search);
         d.datafile = datasetfolder(datadir, d.directory) / file;
     }
     d.datafiledir = folderof(d.datafile.string());

@@ -26,6 +26,8 @@ struct Tfeaturedef {
 // "Integer"; any other word, the empty one included, is the class column.
 Tfeaturekind featuretype(std::string_view word);
 
+class Tfoldersearch;
+
 class TData {
 public:
     // The definition of the named dataset from its section of the catalogue and
@@ -37,9 +39,10 @@ public:
     // either is told through the prompter and never thrown, so a caller going
     // through the whole catalogue goes on with the next dataset. The data file
     // is looked for below the search roots (none: the user's home and the
-    // ancestors of datadir).
+    // ancestors of datadir). Many datasets made one after the other share
+    // one search through search, so that the folders are walked once.
     static TData Create(const TIniFile& catalogue, const std::string& name, std::filesystem::path& datadir,
-                        const std::vector<std::filesystem::path>& searchroots = {});
+                        const std::vector<std::filesystem::path>& searchroots = {}, Tfoldersearch* search = nullptr);
     // The same with the catalogue read from its file.
     static TData Create(const std::filesystem::path& cataloguefile, const std::string& name,
                         std::filesystem::path& datadir, const std::vector<std::filesystem::path>& searchroots = {});

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
+#include "platform/folders.h"
 #include "platform/inifile.h"
 #include "tests/support/tempfolder.h"
 
@@ -309,6 +311,31 @@ TEST_F(Offer, ADeeperDirectoryOffersItsOwnDataDirectory) {
     create("File=weather.data\nDirectory=uci\\weather\n", "weather");
     EXPECT_EQ(boxes.offers, (Texts{"Data directory is:" + (temp / "deep").string()}));
     EXPECT_EQ(datadir, temp / "deep");
+}
+
+// Datasets made one after the other share one walk of the folders, and find
+// what a walk of their own finds: 300 whose files are nowhere, one whose file
+// lies in another data directory.
+TEST_F(Offer, DatasetsShareOneSearch) {
+    std::string text = "[weather]\nFile=weather.data\nDirectory=weather\n";
+    std::set<std::string> files = {"weather.data"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        text += "[gone" + n + "]\nFile=gone" + n + ".data\nDirectory=gone" + n + "\n";
+        files.insert("gone" + n + ".data");
+    }
+    catalogue.parse(text);
+    Tfoldersearch search(files);
+    for (int i = 0; i < 300; ++i) {
+        const TData d = TData::Create(catalogue, "gone" + std::to_string(i), datadir, {temp.path()}, &search);
+        EXPECT_EQ(d.datafile, datadir / ("gone" + std::to_string(i)) / ("gone" + std::to_string(i) + ".data"));
+    }
+    EXPECT_TRUE(boxes.offers.empty());
+    boxes.answers = {false, true};
+    TData::Create(catalogue, "weather", datadir, {temp.path()}, &search);
+    EXPECT_EQ(boxes.offers, (Texts{first, second}));
+    EXPECT_EQ(datadir, temp / "second");
+    EXPECT_EQ(search.walks(), 1);
 }
 
 TEST_F(Dataset, ClassIndex) {

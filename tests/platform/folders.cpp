@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -183,6 +186,39 @@ TEST_F(FindFolders, NamesFoundNowhere) {
         EXPECT_TRUE(findfolders(name, {root()}).empty()) << name;
     EXPECT_TRUE(findfolders("iris.data", {root() / "nosuch", root() / "data/wine/other.txt"}).empty());
     EXPECT_TRUE(findfolders("iris.data", {}).empty());
+}
+
+// One walk for many names finds what a walk per name finds, at every depth.
+TEST_F(FindFolders, ManyNamesInOneWalk) {
+    writebytes(root() / "shallow/1/2/other.txt", "x");
+    writebytes(root() / "deep/1/2/3/4/5/6/other.txt", "x");
+    writebytes(root() / "data/wine/wine.data", "x");
+    const std::set<std::string> names = {"iris.data", "other.txt", "wine.data", "missing.data", "", "a/b"};
+    for (int depth : {0, 2, 6, 8}) {
+        const std::map<std::string, std::vector<std::string>> found = findfolders(names, {root(), root() / "data"}, depth);
+        for (const std::string& name : names) {
+            const std::vector<std::string> alone = findfolders(name, {root(), root() / "data"}, depth);
+            const auto at = found.find(name);
+            EXPECT_EQ(at == found.end() ? std::vector<std::string>() : at->second, alone) << name << " " << depth;
+            EXPECT_EQ(at == found.end(), alone.empty()) << name;
+        }
+    }
+}
+
+// Questions on the same roots share one walk; other roots or a name not
+// given walk again.
+TEST_F(FindFolders, ASharedSearchWalksOnce) {
+    Tfoldersearch search({"iris.data", "other.txt", "missing.data"});
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(search.folders("missing.data", {root()}).empty());
+    EXPECT_EQ(search.folders("iris.data", {root()}), (std::vector<std::string>{at("data/iris"), at("shallow/1/2")}));
+    EXPECT_EQ(search.folders("other.txt", {root()}), std::vector<std::string>{at("data/wine")});
+    EXPECT_EQ(search.walks(), 1);
+    EXPECT_EQ(search.folders("iris.data", {root() / "data"}), std::vector<std::string>{at("data/iris")});
+    EXPECT_EQ(search.walks(), 2);
+    EXPECT_TRUE(search.folders("wine.data", {root() / "data"}).empty());
+    EXPECT_EQ(search.walks(), 3);
+    EXPECT_TRUE(search.folders("wine.data", {root() / "data"}).empty());
+    EXPECT_EQ(search.walks(), 3);
 }
 
 TEST(Folders, SearchRootsAreTheDataDirectoryItsAncestorsAndHome) {

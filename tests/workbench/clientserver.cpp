@@ -420,6 +420,33 @@ private slots:
         qunsetenv("VARNO_PORT");
     }
 
+    // A client window sent a job on a split it does not hold: one box, and
+    // the server is answered with why.
+    void aclientwindowanswersajobonamissingsplit() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        qputenv("VARNO_PORT", QByteArray::number(probe.serverPort()));
+        Profile profile;
+        const std::filesystem::path data = writedemo(profile, 2);
+        profile.writesettings(readbytes(profile.settingsfile()) +
+                              "[OPTIONS\\Clientserver]\r\nClientservermode=1\r\nClientorserver=0\r\n"
+                              "Connectto=127.0.0.1\r\n");
+        Window client;
+        client.start();
+        QVERIFY(probe.waitForNewConnection(kWait));
+        std::unique_ptr<QTcpSocket> peer(probe.nextPendingConnection());
+        QTRY_VERIFY_WITH_TIMEOUT(client.prompter.told("Connected to 127.0.0.1"), kWait);
+
+        send(*peer, framed("@;5;3;I;2;50;0;F;F;1;S;1-5;"));
+        QByteArray held;
+        QCOMPARE(readlines(*peer, 1, held),
+                 QStringList{QString::fromStdString("0;5;3;The file " + (data / "iris" / "RUN3.tra").string() +
+                                                    " could not be read, so no run was started.")});
+        QCOMPARE(client.prompter.messages,
+                 (std::vector<std::string>{"Connected to 127.0.0.1", "Error 1001: File not Found"}));
+        qunsetenv("VARNO_PORT");
+    }
+
     void addressischeckedwhole() {
         QCOMPARE(connectaddress(QStringLiteral("127.  0.  0.  1")), std::optional(QHostAddress(QStringLiteral("127.0.0.1"))));
         QCOMPARE(connectaddress(QStringLiteral("10 .1__.0  .255")), std::optional(QHostAddress(QStringLiteral("10.1.0.255"))));
