@@ -412,7 +412,7 @@ private slots:
         QVERIFY(server.prompter.told("Error 1001: File not Found"));
         QVERIFY(server.prompter.told("Batch line 1: The file " + (data / "iris" / "RUN3.tra").string() +
                                      " is not on this server, so the job of run 5 was not sent to a client."));
-        const Tclient& client = server.form.clientserver->ServerSocket1().book().clients().at(0);
+        const Tclient& client = server.form.clientserver().ServerSocket1().book().clients().at(0);
         QCOMPARE(client.pending.size() + client.inprogress.size(), std::size_t{4});
         QByteArray held;
         QCOMPARE(readlines(peer, 1, held),

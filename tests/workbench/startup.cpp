@@ -16,6 +16,7 @@
 #include "workbench/pages/optionspage.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/forms.h"
+#include "workbench/pages/viewtreepage.h"
 #include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
@@ -365,7 +366,7 @@ private slots:
         Profile profile;
         Window w;
         w.start();
-        Qttreeview& view = w.form.viewtreeview();
+        Qttreeview& view = w.form.viewtreepage().treeview();
         auto chain = [&] {
             Treeitem item = view.additem(kNoitem, "All", nullptr);
             for (int i = 1; i < kChain; ++i) item = view.additem(item, "F1<" + std::to_string(i), nullptr);

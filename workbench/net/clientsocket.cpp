@@ -102,8 +102,7 @@ void Clientsocket::runreceived() {
 void Clientsocket::run(const std::string& message) {
     Tjob job;
     if (const Status parsed = parsejobmessage(message, host_.joboptions(), host_.datasetcount(), job); !parsed) {
-        const std::string reason = "The job \"" + visibletext(message.substr(0, 80)) + "\" is not run: " + parsed.message();
-        prompter().message(reason);
+        prompter().message("The job \"" + visibletext(message.substr(0, 80)) + "\" is not run: " + parsed.message());
         // Only a job whose run and split are numbers can be answered.
         const std::vector<std::string> fields = splitfields(message);
         const std::optional<std::int32_t> runno = fields.size() > 2 ? parseint(fields[1]) : std::nullopt;
