@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
+#include <utility>
 #include <string>
+#include <vector>
 
 namespace varno {
 namespace {
@@ -49,6 +52,69 @@ TEST(Learnertable, TheBuiltLearnersAreTheRunnableOnes) {
     }
     EXPECT_EQ(runnableletters(), built);
     EXPECT_EQ(runnableletters().substr(0, 2), "IN");
+}
+
+// Each learner's page caption and the fields of its batch lines, as the
+// batch wizard writes them: the tree fields 2 to 5 for all but N, then the
+// learner's own, then the run mode.
+TEST(Learnertable, EachLetterHasItsCaptionAndBatchFields) {
+    struct Case {
+        char letter;
+        const char* caption;
+        bool treefields;
+        std::vector<std::string> fields;
+        int runmodefield;
+    };
+    const Case cases[] = {
+        {'I', "Id Tree", true, {"split number"}, 7},
+        {'N', "Nearest Mean", false, {}, 2},
+        {'C', "Cart", true, {"epsilon", "feature selection"}, 8},
+        {'G', "GeneticID3", true, {"population size", "run size", "forest size"}, 9},
+        {'M', "MultiGenetic", true, {"population size", "run size"}, 8},
+        {'L', "LDA", true, {"class selection", "PCA always"}, 8},
+        {'E', "Multineural", true, {"class selection", "learning rate", "layered", "run size"}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        const Tlearnerkind* kind = learnertable().byletter(c.letter);
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->letter, c.letter);
+        EXPECT_EQ(kind->caption, c.caption);
+        EXPECT_EQ(learnercaption(c.letter), c.caption);
+        EXPECT_EQ(kind->treefields, c.treefields);
+        std::vector<std::string> names;
+        for (const Tbatchfield& field : kind->fields) names.emplace_back(field.name);
+        EXPECT_EQ(names, c.fields);
+        EXPECT_EQ(kind->runmodefield(), c.runmodefield);
+    }
+    std::vector<std::string> tree;
+    for (const Tbatchfield& field : treebatchfields()) tree.emplace_back(field.name);
+    EXPECT_EQ(tree, (std::vector<std::string>{"overfitting criterion", "partition merit", "with ratio", "post-pruning"}));
+    for (char letter : {'i', 'X', '\0'}) {
+        EXPECT_EQ(learnertable().byletter(letter), nullptr);
+        EXPECT_EQ(learnercaption(letter), "");
+    }
+}
+
+Runptr<> nolearner(const Runlinks&, const TOptions&) { return nullptr; }
+
+TEST(Learnertable, AStandInReplacesOneLearnerOfACopy) {
+    const Tlearnertable table = learnertable().with('C', &nolearner);
+    EXPECT_TRUE(table.at(2).built());
+    EXPECT_EQ(table.at(2).caption, "Cart");
+    EXPECT_NE(table.runnableletters().find('C'), std::string::npos);
+    EXPECT_EQ(learnertable().runnableletters().find('C'), std::string::npos);
+    EXPECT_FALSE(learnertable().at(2).built());   // the program's table is left as it is
+    EXPECT_THROW(learnertable().with('x', &nolearner), std::logic_error);
+}
+
+TEST(Learnertable, LearnersOutOfTheOrderOfTheirLettersAreRefused) {
+    std::array<Tlearnerkind, kLearnercount> kinds = {
+        learnerkind(0), learnerkind(1), learnerkind(2), learnerkind(3),
+        learnerkind(4), learnerkind(5), learnerkind(6)};
+    EXPECT_NO_THROW(Tlearnertable{kinds});
+    std::swap(kinds[2], kinds[3]);
+    EXPECT_THROW(Tlearnertable{kinds}, std::logic_error);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ protected:
         iris = static_cast<int>(std::find(names.begin(), names.end(), "iris") - names.begin());
         options.treedir = temp / "trees";
         driver = std::make_unique<Rundriver>(
-            Rundriverlinks{host, catalogue, datasets, datadir, options, random, {kDemo}});
+            Rundriverlinks{host, catalogue, datasets, datadir, options, random, learnertable(), {kDemo}});
         driver->datasetindex = iris;
 
         const std::vector<std::string> all = lines(kDemo / "iris" / "iris.data");

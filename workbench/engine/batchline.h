@@ -9,12 +9,14 @@
 // partition merit, "T"/"F" for the class weights by ratio and for
 // post-pruning, then the learner's own fields, then the run mode: "R", the
 // number of repetitions and "Y"/"N" for storing each half split, or "S" and
-// the split range "a-b".
+// the split range "a-b". The learner table says which fields each learner's
+// lines carry.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/run/options.h"
+#include "workbench/engine/learnertable.h"
 #include "platform/status.h"
 
 namespace varno {
@@ -38,10 +40,6 @@ struct Tbatchline {
 // The position of the run-mode field in a line of the learner letter; -1 for
 // a text that is no learner letter.
 int runmodefield(char letter);
-
-// The learner page's caption of the letter ("Id Tree", "Nearest Mean", ...);
-// empty for no learner letter.
-std::string learnercaption(char letter);
 
 // Parses the line and checks every field against the limits of the control
 // that sets the same option (the data-set index against the number of

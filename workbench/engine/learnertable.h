@@ -1,14 +1,22 @@
 #pragma once
-// The seven learners by their letters "INCGMLE". A letter's position from 1
-// is its learner number (the Tag of its page's Dataset list, tool buttons,
-// curve panels and scatter box); the number less one is its learner index
-// 0..6, which indexes every per-learner array of the window. Each entry says
-// how a run of the learner is made and named; a learner not built yet has
-// no maker, and nothing runs it. Every run ends through the one end handler,
-// which has its family publish it.
+// The seven learners by their letters "INCGMLE", and everything the workbench
+// knows of each in one place: its letter, number, run tag, page caption,
+// family, the fields of its batch lines and how a run of it is made and
+// ended. The batch-line parser, the run driver, the client's jobs and the
+// pages all read it.
+//
+// A letter's position from 1 is its learner number (the Tag of its page's
+// Dataset list, tool buttons, curve panels and scatter box); the number less
+// one is its learner index 0..6, which indexes every per-learner array of the
+// window. A learner not built yet has no maker, and nothing runs it. Every
+// run ends through the one end handler, which has its family publish it.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/run/options.h"
 #include "core/run/runtype.h"
@@ -25,23 +33,79 @@ std::uint8_t learnerindex(int number);
 // equals s exactly ("i" is none); -1 when none does.
 int learnernumber(std::string_view s);
 
+// One field of a batch line that sets an option, checked against the limits
+// of the control that sets the same option. A whole number goes to an
+// Integer option, thousandths to a fraction, a real number as it stands; a
+// flag is True only for exactly "T".
+struct Tbatchfield {
+    enum Kind { whole, thousandths, real, flag };
+    const char* name;
+    Kind kind;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    std::variant<std::int32_t TOptions::*, double TOptions::*, bool TOptions::*> target;
+};
+
+// Fields 2 to 5 of the line of every learner that grows a tree: the
+// overfitting criterion in thousandths, the partition merit, "T"/"F" for the
+// class weights by ratio and for post-pruning.
+std::span<const Tbatchfield> treebatchfields();
+
+// A run of the learner, not started, its constructor arguments read from the
+// option values as they stand.
+using Learnermaker = std::function<Runptr<>(const Runlinks& links, const TOptions& options)>;
+
 struct Tlearnerkind {
     char letter;
     std::string_view runtag;       // what every run name of the learner starts with
+    std::string_view caption;      // its page's caption ("Id Tree", "Nearest Mean", ...)
     // Nominal features expanded one-hot and the training set z-scored before
     // the run starts.
     bool multivariate;
-    // A run of the learner, not started, its constructor arguments read from
-    // options now; null while the learner is not built.
-    Runptr<> (*make)(const Runlinks& links, const TOptions& options);
+    // Its lines carry the tree fields 2 to 5 (every learner but the
+    // nearest-mean classifier).
+    bool treefields;
+    // Its own batch-line fields, in order, after the tree fields.
+    std::span<const Tbatchfield> fields;
+    // None while the learner is not built.
+    Learnermaker make;
 
-    bool built() const { return make != nullptr; }
+    bool built() const { return static_cast<bool>(make); }
+    // The position of the run-mode field in the learner's batch lines: after
+    // the letter, the data-set index, the tree fields and its own fields.
+    int runmodefield() const;
 };
 
-// The learner of index 0..6; std::out_of_range otherwise.
-const Tlearnerkind& learnerkind(int index);
+// The seven learners in the order of learnerletters.
+class Tlearnertable {
+public:
+    // Refused (logic_error) unless the letters are those of learnerletters in
+    // their order.
+    explicit Tlearnertable(std::array<Tlearnerkind, kLearnercount> kinds);
 
-// The letters whose learners are built, in the order of learnerletters.
+    // The learner of index 0..6; std::out_of_range otherwise.
+    const Tlearnerkind& at(int index) const;
+    // The learner of the letter; none for a text that is no learner letter.
+    const Tlearnerkind* byletter(char letter) const;
+    // The letters whose learners are built, in the order of learnerletters.
+    std::string runnableletters() const;
+
+    // The same table with the learner of the letter made as given (a test's
+    // stand-in learner); logic_error for no learner letter.
+    Tlearnertable with(char letter, Learnermaker make) const;
+
+private:
+    std::array<Tlearnerkind, kLearnercount> kinds_;
+};
+
+// The program's learners, as built.
+const Tlearnertable& learnertable();
+
+// Shorthands on the program's table: the learner of index 0..6
+// (std::out_of_range otherwise), the letters that can run, and the page
+// caption of a letter (empty for no learner letter).
+const Tlearnerkind& learnerkind(int index);
 std::string runnableletters();
+std::string learnercaption(char letter);
 
 }  // namespace varno

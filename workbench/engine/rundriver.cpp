@@ -73,8 +73,9 @@ bool Rundriver::runall(char kind, Trunsource source, std::int32_t runno, std::in
     const int number = learnernumber(std::string_view(&kind, 1));
     if (number < 0) return refuse("\"" + std::string(1, kind) + "\" is no learner letter, so no run was started.");
     const std::uint8_t learner = learnerindex(number);
-    if (!learnerkind(learner).built())
-        return refuse("The " + learnercaption(kind) + " learner (" + std::string(1, kind) +
+    const Tlearnerkind& facts = links_.learners.at(learner);
+    if (!facts.built())
+        return refuse("The " + std::string(facts.caption) + " learner (" + std::string(1, kind) +
                       ") is not available yet, so no run was started.");
     if (datasetindex < 0 || at(datasetindex) >= links_.datasets.size())
         return refuse("No dataset is chosen, so no run was started.");
@@ -96,7 +97,7 @@ bool Rundriver::runall(char kind, Trunsource source, std::int32_t runno, std::in
 }
 
 bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runno, std::int32_t iteration) {
-    const Tlearnerkind& kind = learnerkind(learner);
+    const Tlearnerkind& kind = links_.learners.at(learner);
     const int slotno = findslot(learner);
     if (slotno < 0) return false;
     // Until the run starts it lives here, so a set-up that fails leaves its
@@ -159,7 +160,7 @@ int Rundriver::findslot(std::uint8_t learner) {
         slotno = freerunslot(learner);
     }
     if (slotno >= 0) return slotno;
-    const std::string caption = learnercaption(learnerletters[learner]);
+    const std::string caption(links_.learners.at(learner).caption);
     if (batchmode)
         refuse("Every run slot still holds an unfinished run, so no " + caption + " run was started.");
     else

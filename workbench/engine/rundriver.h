@@ -82,6 +82,8 @@ struct Rundriverlinks {
     const TOptions& options;
     // The program's one generator, which the half splits draw from.
     TRandom& random;
+    // How each learner's runs are made, named, prepared and ended.
+    const Tlearnertable& learners;
     // Where a missing data file is looked for; none: the user's home and the
     // data directory's ancestors.
     std::vector<std::filesystem::path> searchroots = {};
@@ -110,6 +112,7 @@ public:
     // every slot held by another learner's run outside batch mode, sets that
     // cannot be read or hold no training instance.
     bool runall(char kind, Trunsource source, std::int32_t runno, std::int32_t iteration);
+    const Tlearnertable& learners() const { return links_.learners; }
     // Why the latest runall or batch run started nothing.
     const std::string& refusal() const { return refusal_; }
 

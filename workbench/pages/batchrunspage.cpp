@@ -225,7 +225,7 @@ void Batchrunspage::run() {
         return;
     }
     const std::vector<std::string> lines = editorlines();
-    const Tbatchsetting setting{state_.datasetcount(), runnableletters()};
+    const Tbatchsetting setting{state_.datasetcount(), state_.driver.learners().runnableletters()};
     if (Status checked = checklines(lines, setting, state_.options); !checked) {
         prompter().message(checked.message());
         return;
