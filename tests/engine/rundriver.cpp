@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -484,6 +485,174 @@ TEST_F(RundriverTest, ReleasingEveryRunTellsEachPageFirst) {
     for (const Fakehost::Forgotten& f : host.forgotten) EXPECT_TRUE(f.ended && f.finished);
     EXPECT_FALSE(driver->slot(1).run);
     EXPECT_FALSE(driver->slot(2).run);
+}
+
+// A multivariate learner that only records what its thread was given when
+// it started, and the constructor arguments the driver read from the options.
+class Standin final : public TRuntype {
+public:
+    Standin(const Runlinks& links, double epsilon, std::int32_t featureselection)
+        : TRuntype(links), epsilon(epsilon), featureselection(featureselection) {}
+
+    const double epsilon;
+    const std::int32_t featureselection;
+    std::vector<Telement> giventrain;
+    std::vector<Telement> giventest;
+    std::vector<Tfeaturekind> givenkinds;
+    int published = 0;
+
+    Tfamily family() const override { return Tfamily::multivariate; }
+    void publishresults() override { ++published; }
+
+protected:
+    void Execute() override {
+        giventrain = trainset->instances;
+        giventest = testset->instances;
+        for (int k = 1; k <= data.featurecount; ++k) givenkinds.push_back(data.featuredefs[static_cast<std::size_t>(k)].kind);
+    }
+};
+
+
+// A dataset of one String feature (red, green, blue), one Integer, one Real
+// and the class, with a selected pair of four instances to train on and two
+// to test on; a driver whose Cart learner is the stand-in.
+class MultivariateSetupTest : public ::testing::Test {
+protected:
+    MultivariateSetupTest() : host(bridge) {
+        const fs::path folder = temp / "data" / "tiny";
+        testing::writebytes(temp / kCataloguename,
+                            "[tiny]\r\nSeparator=,\r\nClass=yes;no;\r\nFile=tiny.data\r\nFiletype=Text\r\n"
+                            "Directory=tiny\r\nFeature1=String\r\nFeature2=Integer\r\nFeature3=Real\r\n"
+                            "Feature4=ClassDef\r\nAvailable=1 2 3 4 \r\n");
+        testing::writebytes(folder / "data.def", "6\r\n3\r\n3\r\nred;green;blue;\r\n1;9\r\n0.5;4.5\r\nyes;no;\r\n");
+        const std::string train = "red,1,0.5,yes\r\ngreen,3,1.5,no\r\nblue,5,2.5,yes\r\ngreen,7,4.5,no\r\n";
+        const std::string test = "blue,9,1,no\r\nred,2,2,yes\r\n";
+        testing::writebytes(folder / "tiny.data", train + test);
+        testing::writebytes(trainpath, train);
+        testing::writebytes(testpath, test);
+        EXPECT_TRUE(catalogue.load(temp / kCataloguename));
+        datasets.push_back(TData::Create(catalogue, "tiny", datadir, {temp.path()}));
+        driver = std::make_unique<Rundriver>(
+            Rundriverlinks{host, catalogue, datasets, datadir, options, random, learners, {temp.path()}});
+        driver->trainfile = trainpath;
+        driver->testfile = testpath;
+        options.treedir = temp / "trees";
+    }
+
+    // The run must hold its slot and have ended.
+    template <class Run>
+    Run& ended(int learner) {
+        TRuntype* r = driver->pagerun(learner);
+        if (!r) throw std::logic_error("no run");
+        r->waitfor();
+        return dynamic_cast<Run&>(*r);
+    }
+
+    TempFolder temp;
+    Capturingprompter prompter;
+    Mainbridge bridge;
+    Fakehost host;
+    TIniFile catalogue;
+    std::vector<TData> datasets;
+    fs::path datadir = temp / "data";
+    TOptions options;
+    TRandom random;
+    const Tlearnertable learners = learnertable().with(
+        'C',
+        [](const Runlinks& links, const TOptions& o) -> Runptr<> {
+            return makerun<Standin>(links, o.epsilon, o.featureselection);
+        });
+    const fs::path trainpath = temp / "sel" / "train.data";
+    const fs::path testpath = temp / "sel" / "test.data";
+    std::unique_ptr<Rundriver> driver;
+};
+
+constexpr int kCart = 2;
+
+std::vector<double> column(const std::vector<Telement>& instances, int k) {
+    std::vector<double> values;
+    for (const Telement& e : instances) values.push_back(e.features[static_cast<std::size_t>(k)].realvalue);
+    return values;
+}
+
+// The String feature becomes three one-hot inputs at its place, the Integer
+// feature a Real one; the training set is z-scored with its own sample
+// statistics, the test set and the curve copies are left for the learner to
+// normalise.
+TEST_F(MultivariateSetupTest, AMultivariateRunStartsOnOneHotZScoredSetsWithRealKinds) {
+    options.epsilon = 0.25;
+    options.featureselection = 1;
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 0, 0));
+    EXPECT_TRUE(driver->multivariate());
+    Standin& r = ended<Standin>(kCart);
+    EXPECT_EQ(r.runname, "-Cart--S");
+    EXPECT_EQ(r.epsilon, 0.25);
+    EXPECT_EQ(r.featureselection, 1);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.published, 1);
+
+    EXPECT_EQ(r.data.featurecount, 6);
+    EXPECT_EQ(r.data.classfeature, 6);
+    EXPECT_EQ(r.givenkinds, (std::vector<Tfeaturekind>{Real, Real, Real, Real, Real, ClassDef}));
+    ASSERT_NE(driver->currentdata(), nullptr);
+    EXPECT_EQ(driver->currentdata()->featurecount, 6);
+    EXPECT_EQ(driver->currentdata()->classfeature, 6);
+    EXPECT_EQ(host.viewcolumns, (std::vector<std::string>{"F1", "F2", "F3", "F4", "F5", "F6"}));
+
+    ASSERT_EQ(r.giventrain.size(), 4u);
+    EXPECT_EQ(column(r.giventrain, 1), (std::vector<double>{1.5, -0.5, -0.5, -0.5}));   // red: mean 0.25, sd 0.5
+    const double green = 0.5 / std::sqrt(1.0 / 3.0);
+    const double integersd = std::sqrt(20.0 / 3.0);
+    const double realsd = std::sqrt(8.75 / 3.0);
+    const std::vector<std::vector<double>> expected = {
+        {},
+        {1.5, -0.5, -0.5, -0.5},
+        {-green, green, -green, green},
+        {-0.5, -0.5, 1.5, -0.5},
+        {-3 / integersd, -1 / integersd, 1 / integersd, 3 / integersd},
+        {-1.75 / realsd, -0.75 / realsd, 0.25 / realsd, 2.25 / realsd},
+    };
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<double> got = column(r.giventrain, k);
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[static_cast<std::size_t>(k)][i], 1e-12);
+        for (const Telement& e : r.giventrain) EXPECT_EQ(e.features[static_cast<std::size_t>(k)].kind, Real);
+    }
+    EXPECT_EQ(r.giventrain[1].features[6].text, "no");
+    EXPECT_EQ(r.means.features[4].realvalue, 4.0);
+    EXPECT_NEAR(r.deviations.features[4].realvalue, integersd, 1e-12);
+
+    // The test set: expanded, not z-scored; its Integer feature still Integer.
+    ASSERT_EQ(r.giventest.size(), 2u);
+    const Telement& blue = r.giventest[0];
+    EXPECT_EQ(column(r.giventest, 3), (std::vector<double>{1.0, 0.0}));
+    EXPECT_EQ(blue.features[1].text, "0");
+    EXPECT_EQ(blue.features[3].text, "1");
+    EXPECT_EQ(blue.features[4].kind, Integer);
+    EXPECT_EQ(blue.features[4].intvalue, 9);
+    EXPECT_EQ(blue.features[6].text, "no");
+    // The training copy of the curves: expanded, not z-scored.
+    ASSERT_EQ(r.traincopy->instances.size(), 4u);
+    EXPECT_EQ(r.traincopy->instances[0].features[1].realvalue, 1.0);
+    EXPECT_EQ(r.traincopy->instances[0].features[4].intvalue, 1);
+}
+
+// A run of a learner of another family on the same files keeps the
+// catalogue's layout and the values as read.
+TEST_F(MultivariateSetupTest, AUnivariateRunOfTheSameFilesKeepsTheirLayout) {
+    host.threads = 2;
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 0, 0));
+    ended<Standin>(kCart);
+    ASSERT_TRUE(driver->runall('I', Trunsource::separatefiles, 0, 0));
+    EXPECT_FALSE(driver->multivariate());
+    TRuntype& r = ended<TRuntype>(kIdtree);
+    EXPECT_EQ(r.data.featurecount, 4);
+    EXPECT_EQ(r.data.featuredefs[2].kind, Integer);
+    EXPECT_EQ(driver->currentdata()->featurecount, 4);
+    EXPECT_EQ(host.viewcolumns, (std::vector<std::string>{"F1", "F2", "F3", "F4"}));
+    EXPECT_EQ(r.traincopy->instances[0].features[1].text, "red");
+    EXPECT_EQ(r.traincopy->instances[0].features[2].intvalue, 1);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 }  // namespace
