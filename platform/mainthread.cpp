@@ -73,7 +73,7 @@ std::size_t Mainbridge::drain() {
     return batch.size();
 }
 
-void Mainbridge::waituntil(const std::function<bool()>& done) {
+void Mainbridge::waituntil(const std::function<bool()>& done, const std::function<void()>& alsoserve) {
     if (!onmain()) throw std::logic_error("a wait on the main-thread bridge from another thread");
     if (serving_) throw std::logic_error("a wait inside a call from a run, which waits for it");
     for (;;) {
@@ -84,8 +84,16 @@ void Mainbridge::waituntil(const std::function<bool()>& done) {
         }
         drain();
         if (done()) return;
+        if (alsoserve) {
+            alsoserve();
+            if (done()) return;
+        }
         std::unique_lock guard(lock_);
-        queued_.wait(guard, [&] { return !queue_.empty() || notices_ != seen; });
+        const auto woken = [&] { return !queue_.empty() || notices_ != seen; };
+        if (alsoserve)
+            queued_.wait_for(guard, kAlsoserveinterval, woken);
+        else
+            queued_.wait(guard, woken);
     }
 }
 

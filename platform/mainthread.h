@@ -2,9 +2,10 @@
 // The bridge to the main thread. A run thread hands a call to the main thread
 // and waits until it has been carried out; everything a run shows is made on
 // the main thread this way. The main thread serves the queued calls when its
-// event loop drains the bridge, and, while it waits for a run, by draining the
-// bridge and nothing else, so no click or socket read re-enters the waiting
-// code and no run waits for a main thread that waits for it.
+// event loop drains the bridge, and while it waits for a run, so no run waits
+// for a main thread that waits for it. A wait may also serve what its caller
+// names besides (the window's paint, timer and socket events); the caller sees
+// to it that nothing served so re-enters the waiting code.
 //
 // Shutdown: close() serves every call already queued and from then on a call
 // handed over runs at once on the calling thread, one call at a time; nothing
@@ -12,6 +13,7 @@
 // The owner of the main thread closes the bridge when its event loop has
 // ended, after the runs that reach its windows have been stopped and awaited.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -57,10 +59,13 @@ public:
     std::size_t drain();
 
     // Main thread: serves the bridge until done() holds; done() is checked
-    // after each drain and whenever notify() is told. Refused (logic_error)
-    // from another thread and from inside a served call, whose caller waits
-    // for it: such a wait could never end.
-    void waituntil(const std::function<bool()>& done);
+    // after each drain and whenever notify() is told. With alsoserve, the
+    // wait calls it after each drain and at least every kAlsoserveinterval
+    // while nothing is queued, and checks done() after it too. Refused
+    // (logic_error) from another thread and from inside a served call, whose
+    // caller waits for it: such a wait could never end.
+    void waituntil(const std::function<bool()>& done, const std::function<void()>& alsoserve = {});
+    static constexpr std::chrono::milliseconds kAlsoserveinterval{10};
 
     // Any thread: a state that a waituntil() condition reads has changed.
     void notify();

@@ -108,16 +108,16 @@ void TRuntype::fail(const std::string& reason) {
     }
 }
 
-void TRuntype::waitfor() {
+void TRuntype::waitfor(const std::function<void()>& alsoserve) {
     if (!thread_.joinable()) return;
-    links_.bridge.waituntil([this] { return ended_.load(); });
+    links_.bridge.waituntil([this] { return ended_.load(); }, alsoserve);
     thread_.join();
 }
 
-void TRuntype::stop() {
+void TRuntype::stop(const std::function<void()>& alsoserve) {
     if (!thread_.joinable()) return;
     Terminate();
-    waitfor();
+    waitfor(alsoserve);
 }
 
 void TRuntype::freesets() {

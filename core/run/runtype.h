@@ -147,10 +147,11 @@ public:
     bool Terminated() const { return terminated_.load(); }
 
     // Main thread: waits until the thread has ended, serving every run's
-    // calls to the main thread meanwhile (see Mainbridge::waituntil).
-    void waitfor();
+    // calls to the main thread meanwhile, and alsoserve when given (see
+    // Mainbridge::waituntil).
+    void waitfor(const std::function<void()>& alsoserve = {});
     // Main thread: asks a thread still going to stop and waits for it.
-    void stop();
+    void stop(const std::function<void()>& alsoserve = {});
 
     // Main thread, after the thread has ended (logic_error while it runs):
     // releases the five sets, keeping their roots, which end up empty.

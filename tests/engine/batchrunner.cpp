@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     }
     Status startrun(const Tbatchline& line, const Tbatchrun& run) override {
         if (run.runno == failrun) return Status::failure("Error 1001: File not Found");
+        if (run.runno == stopduring) {
+            stop = true;
+            return Status::failure("The runs were stopped, so no run was started.");
+        }
         std::string text = std::string(1, line.letter) + formatint(line.datasetindex) + " run " +
                            formatint(run.runno) + " #" + formatint(run.iteration);
         switch (run.source) {
@@ -48,10 +53,18 @@ public:
     }
     void linebegins(std::int64_t runcount) override { record.push_back("line of " + formatint(runcount)); }
     void lineended(std::int32_t linesdone) override { record.push_back("done " + formatint(linesdone)); }
+    void runstarted() override {
+        if (++started == stopafter) stop = true;
+    }
+    bool stopping() override { return stop; }
 
     Texts record;
     std::int32_t failrun = 0;
     bool failstore = false;
+    std::int32_t stopafter = 0;     // the window closes once this many runs have started
+    std::int32_t stopduring = 0;    // the window closes while this run waits for a slot
+    std::int32_t started = 0;
+    bool stop = false;
 
 private:
     std::string relative(const std::filesystem::path& file) const {
@@ -174,6 +187,38 @@ TEST(Batchrunner, StopsAtTheFailingLineBeforeItsOptionsChange) {
             want.splitno = 4;
         EXPECT_EQ(options, want) << c.second;
     }
+}
+
+// Closing the window stops the batch before its next run, whether it comes
+// between two runs or while a run waits for its slot; neither is a failure.
+TEST(Batchrunner, AStopRequestEndsTheBatchBeforeItsNextRun) {
+    struct Case {
+        std::int32_t stopafter;
+        std::int32_t stopduring;
+        std::int32_t runs;
+    };
+    for (const Case& c : {Case{3, 0, 3}, Case{2, 0, 2}, Case{0, 3, 2}}) {
+        TempFolder folder;
+        Recordingdriver driver(folder.path());
+        driver.stopafter = c.stopafter;
+        driver.stopduring = c.stopduring;
+        TOptions options;
+        const Tbatchoutcome outcome = runbatch({"I;1;200;1;T;T;4;R;1;N;", "N;0;S;1-3;"}, kSetting, options, driver);
+        EXPECT_TRUE(outcome.status.ok()) << outcome.status.message();
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.runs, c.runs);
+        EXPECT_EQ(outcome.linesdone, 1);   // the first line ends whole, the second is left
+        EXPECT_EQ(std::count_if(driver.record.begin(), driver.record.end(),
+                                [](const std::string& r) { return r.find(" run ") != std::string::npos; }),
+                  c.runs);
+    }
+    // Without a request the same batch runs whole.
+    TempFolder folder;
+    Recordingdriver driver(folder.path());
+    TOptions options;
+    const Tbatchoutcome whole = runbatch({"I;1;200;1;T;T;4;R;1;N;", "N;0;S;1-3;"}, kSetting, options, driver);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(whole.runs, 8);
 }
 
 TEST(Batchrunner, PlanNamesSplitFilesFromTheParsedNumber) {

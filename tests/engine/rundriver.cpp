@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/data/catalogue.h"
@@ -69,6 +72,8 @@ public:
     RecordingPublisher publisher;
     std::vector<Forgotten> forgotten;
     std::vector<std::string> viewcolumns;
+    int served = 0;                     // calls to serve the window's events during a wait
+    std::function<void()> onserve;      // what those events do
 
     Runlinks runlinks(int learner) override {
         return Runlinks{bridge_, views.at(static_cast<std::size_t>(learner)), publisher, false};
@@ -78,6 +83,10 @@ public:
         forgotten.push_back({learner, &run, run.ended(), run.finished});
     }
     void setviewcolumns(const std::vector<std::string>& titles) override { viewcolumns = titles; }
+    void servewhilewaiting() override {
+        ++served;
+        if (onserve) onserve();
+    }
 
 private:
     Mainbridge& bridge_;
@@ -489,10 +498,17 @@ TEST_F(RundriverTest, ReleasingEveryRunTellsEachPageFirst) {
 
 // A multivariate learner that only records what its thread was given when
 // it started, and the constructor arguments the driver read from the options.
+// Its thread goes on until the gate opens, or, when it heeds a stop, until
+// it is asked to stop.
+struct Standingate {
+    std::atomic<bool> open{true};
+    std::atomic<bool> heedstop{true};
+};
+
 class Standin final : public TRuntype {
 public:
-    Standin(const Runlinks& links, double epsilon, std::int32_t featureselection)
-        : TRuntype(links), epsilon(epsilon), featureselection(featureselection) {}
+    Standin(const Runlinks& links, double epsilon, std::int32_t featureselection, const Standingate& gate)
+        : TRuntype(links), epsilon(epsilon), featureselection(featureselection), gate_(gate) {}
 
     const double epsilon;
     const std::int32_t featureselection;
@@ -506,12 +522,16 @@ public:
 
 protected:
     void Execute() override {
+        while (!gate_.open.load() && !(gate_.heedstop.load() && Terminated()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         giventrain = trainset->instances;
         giventest = testset->instances;
         for (int k = 1; k <= data.featurecount; ++k) givenkinds.push_back(data.featuredefs[static_cast<std::size_t>(k)].kind);
     }
-};
 
+private:
+    const Standingate& gate_;
+};
 
 // A dataset of one String feature (red, green, blue), one Integer, one Real
 // and the class, with a selected pair of four instances to train on and two
@@ -557,10 +577,11 @@ protected:
     fs::path datadir = temp / "data";
     TOptions options;
     TRandom random;
+    Standingate gate;
     const Tlearnertable learners = learnertable().with(
         'C',
-        [](const Runlinks& links, const TOptions& o) -> Runptr<> {
-            return makerun<Standin>(links, o.epsilon, o.featureselection);
+        [this](const Runlinks& links, const TOptions& o) -> Runptr<> {
+            return makerun<Standin>(links, o.epsilon, o.featureselection, gate);
         });
     const fs::path trainpath = temp / "sel" / "train.data";
     const fs::path testpath = temp / "sel" / "test.data";
@@ -653,6 +674,74 @@ TEST_F(MultivariateSetupTest, AUnivariateRunOfTheSameFilesKeepsTheirLayout) {
     EXPECT_EQ(r.traincopy->instances[0].features[1].text, "red");
     EXPECT_EQ(r.traincopy->instances[0].features[2].intvalue, 1);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// While a batch waits for the run holding the one slot, the window is served
+// again and again; what it serves cannot start or release a run, and the
+// wait ends once that run has ended and been published.
+TEST_F(MultivariateSetupTest, ABatchWaitServesTheWindowUntilTheSlotsRunEnds) {
+    driver->batchmode = true;
+    gate.open = false;
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 1, 1));
+    bool inner = true;
+    bool releaserefused = false;
+    host.onserve = [&] {
+        if (host.served == 1) {
+            inner = driver->runall('I', Trunsource::separatefiles, 0, 0);
+            try {
+                driver->releaseall();
+            } catch (const std::logic_error&) {
+                releaserefused = true;
+            }
+        }
+        if (host.served == 3) gate.open = true;
+    };
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 2, 1));
+    EXPECT_GE(host.served, 3);
+    EXPECT_FALSE(inner);
+    EXPECT_TRUE(releaserefused);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0], "Runs are being set up or released, so no other run was started.");
+    ASSERT_EQ(host.forgotten.size(), 1u);
+    EXPECT_TRUE(host.forgotten[0].finished);
+    EXPECT_EQ(ended<Standin>(kCart).runno, 2);
+}
+
+// The release of a page's run still going serves the window too.
+TEST_F(MultivariateSetupTest, AnInteractiveReleaseServesTheWindowUntilTheRunHasStopped) {
+    gate.open = false;
+    gate.heedstop = false;
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 0, 0));
+    host.onserve = [&] {
+        if (host.served == 2) gate.open = true;
+    };
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 0, 0));
+    EXPECT_GE(host.served, 2);
+    ASSERT_EQ(host.forgotten.size(), 1u);
+    EXPECT_TRUE(host.forgotten[0].ended);
+}
+
+// Closing during the wait: every run is asked to stop, the wait ends without
+// a run and without a box, and no run starts after it; the runs are
+// released by the shutdown once the wait has returned.
+TEST_F(MultivariateSetupTest, AStopDuringAWaitEndsItAndNoRunStartsAfterIt) {
+    host.threads = 2;
+    driver->batchmode = true;
+    gate.open = false;
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 1, 1));
+    ASSERT_TRUE(driver->runall('C', Trunsource::separatefiles, 2, 1));
+    host.onserve = [&] { driver->stopall(); };
+    EXPECT_FALSE(driver->runall('C', Trunsource::separatefiles, 3, 2));
+    EXPECT_EQ(host.served, 1);
+    EXPECT_TRUE(driver->stopped());
+    EXPECT_EQ(driver->refusal(), "The runs were stopped, so no run was started.");
+    for (int i = 1; i <= 2; ++i) EXPECT_TRUE(driver->slot(i).run->Terminated());
+    EXPECT_FALSE(driver->runall('I', Trunsource::separatefiles, 0, 0));
+    EXPECT_TRUE(prompter.messages.empty());
+
+    driver->releaseall();
+    EXPECT_EQ(host.forgotten.size(), 2u);
+    for (int i = 1; i <= 2; ++i) EXPECT_FALSE(driver->slot(i).run);
 }
 
 }  // namespace

@@ -155,6 +155,28 @@ TEST(Mainbridge, AWaitEndsOnANoticeWithoutAnyCall) {
     EXPECT_TRUE(done.load());
 }
 
+// What the caller serves besides is served while no run calls at all, and
+// can itself end the wait.
+TEST(Mainbridge, AWaitAlsoServesWhatItsCallerNamesUntilThatEndsIt) {
+    Mainbridge bridge;
+    std::atomic<bool> release{false};
+    std::vector<int> served;
+    std::thread run([&] {
+        while (!release.load()) std::this_thread::yield();
+        bridge.runonmain([&] { served.push_back(1); });
+    });
+    int rounds = 0;
+    bool done = false;
+    bridge.waituntil([&] { return done; },
+                     [&] {
+                         if (++rounds == 3) release.store(true);
+                         if (!served.empty()) done = true;
+                     });
+    run.join();
+    EXPECT_EQ(served, (std::vector<int>{1}));
+    EXPECT_GE(rounds, 4);
+}
+
 TEST(Mainbridge, OnlyTheMainThreadDrainsAndWaits) {
     Mainbridge bridge;
     std::thread other([&] {

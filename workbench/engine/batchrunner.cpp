@@ -14,8 +14,9 @@ Status online(std::size_t index, const Status& status) {
     return Status::failure("Batch line " + formatint(static_cast<std::int64_t>(index + 1)) + ": " + status.message());
 }
 
-// Runs the line's runs from the number after `runs`, advancing it.
-Status runline(const Tbatchline& line, Batchdriver& driver, std::int32_t& runs) {
+// Runs the line's runs from the number after `runs`, advancing it; stops
+// early, setting stopped, when the driver asks.
+Status runline(const Tbatchline& line, Batchdriver& driver, std::int32_t& runs, bool& stopped) {
     const std::int64_t count = batchruncount(line);
     if (count > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(runs))
         return Status::failure("the batch makes more runs than can be numbered");
@@ -23,8 +24,16 @@ Status runline(const Tbatchline& line, Batchdriver& driver, std::int32_t& runs) 
     const std::int32_t first = runs + 1;
     driver.linebegins(count);
     for (std::int64_t k = 0; k < count; ++k) {
+        if (driver.stopping()) {
+            stopped = true;
+            return Status::success();
+        }
         const Tbatchrun run = batchrun(line, folder, k, first);
-        if (Status s = driver.startrun(line, run); !s) return s;
+        if (Status s = driver.startrun(line, run); !s) {
+            // A run refused because the batch was stopped meanwhile is no failure.
+            stopped = driver.stopping();
+            return stopped ? Status::success() : s;
+        }
         runs = run.runno;
         driver.runstarted();
         if (run.storesplit) {
@@ -58,10 +67,11 @@ Tbatchoutcome runbatch(const std::vector<std::string>& lines, const Tbatchsettin
                 return outcome;
             }
             options = line.options;
-            if (Status s = runline(line, driver, outcome.runs); !s) {
+            if (Status s = runline(line, driver, outcome.runs, outcome.stopped); !s) {
                 outcome.status = online(i, s);
                 return outcome;
             }
+            if (outcome.stopped) return outcome;
         }
         outcome.linesdone = static_cast<std::int32_t>(i + 1);
         driver.lineended(outcome.linesdone);

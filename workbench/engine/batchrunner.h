@@ -35,6 +35,9 @@ public:
     // to trainfile, its test half to testfile.
     virtual Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) = 0;
 
+    // The batch is to stop (the window is closing): no further run starts.
+    virtual bool stopping() { return false; }
+
     // Progress: a line's runs begin, one of them has started, a line is done.
     virtual void linebegins(std::int64_t /*runcount*/) {}
     virtual void runstarted() {}
@@ -50,10 +53,12 @@ struct Tbatchoutcome {
     Status status = Status::success();   // the failure names the batch line (from 1) and why
     std::int32_t runs = 0;               // runs started, numbered 1..runs
     std::int32_t linesdone = 0;
+    bool stopped = false;                // stopped on request before its end, which is no failure
 };
 
 // Runs the lines in order; blank lines make no runs. Each line's option
-// values are written into options, where they stay after the batch.
+// values are written into options, where they stay after the batch. The
+// driver's stop request is heeded before every run.
 Tbatchoutcome runbatch(const std::vector<std::string>& lines, const Tbatchsetting& setting, TOptions& options,
                        Batchdriver& driver);
 

@@ -68,6 +68,11 @@ bool Rundriver::runall(char kind, Trunsource source, std::int32_t runno, std::in
     // A box shown while a run is set up runs the event loop, which may bring
     // another request; it must not release or take a slot half set up.
     if (busy_) return refuse("Runs are being set up or released, so no other run was started.");
+    // The window is closing: nothing is left to tell.
+    if (stopped_) {
+        refusal_ = "The runs were stopped, so no run was started.";
+        return false;
+    }
     Busy busy(busy_);
     refusal_.clear();
     const int number = learnernumber(std::string_view(&kind, 1));
@@ -156,7 +161,12 @@ int Rundriver::findslot(std::uint8_t learner) {
     if (slotno < 0 && batchmode) {
         // Every slot holds a run: the first one's end is awaited, and it is
         // published meanwhile, so the next search releases it.
-        slots_[at(busyslot_)].run->waitfor();
+        TRuntype& first = *slots_[at(busyslot_)].run;
+        first.bridge().waituntil([&] { return first.ended() || stopped_; }, serving());
+        if (stopped_) {
+            refusal_ = "The runs were stopped, so no run was started.";
+            return -1;
+        }
         slotno = freerunslot(learner);
     }
     if (slotno >= 0) return slotno;
@@ -264,10 +274,21 @@ void Rundriver::release(int i) {
     // The slot is empty before the wait, so nothing served meanwhile finds
     // the run through it.
     Runptr<> run = std::move(slot.run);
+    const int learner = slot.learner;
     if (latestslot_ == i) latestslot_ = 0;
-    run->stop();
-    links_.host.forgetrun(slot.learner, *run);
+    run->stop(serving());
+    links_.host.forgetrun(learner, *run);
     run.reset();
+}
+
+std::function<void()> Rundriver::serving() {
+    return [this] { links_.host.servewhilewaiting(); };
+}
+
+void Rundriver::stopall() {
+    stopped_ = true;
+    for (Trunslot& slot : slots_)
+        if (slot.run) slot.run->Terminate();
 }
 
 void Rundriver::releaseall() {

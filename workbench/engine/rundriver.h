@@ -10,13 +10,16 @@
 // that their pages keep showing their trees.
 //
 // Main thread only. Wherever it waits for a run (a free slot in a batch, the
-// release of a run still going) it serves the runs' calls to the main thread
-// and nothing else, so a run ending meanwhile is published before the driver
-// goes on; a call that reaches the driver while it sets up a run (from a box
-// shown meanwhile) is refused.
+// release of a run still going) it serves the runs' calls to the main thread,
+// so a run ending meanwhile is published before the driver goes on, and lets
+// its host serve the window's own events (paint, timers, sockets), so the
+// window stays live. A call that reaches the driver from what is served
+// meanwhile, or from a box shown while it sets up a run, is refused; closing
+// the window stops the runs instead (stopall).
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +62,11 @@ public:
     virtual Runlinks runlinks(int learner) = 0;
     // "Max Threads" as its control shows it now.
     virtual int maxthreads() = 0;
+    // Called again and again while the driver waits for a run to end, between
+    // the serving of the runs' calls: the window serves its paint, timer and
+    // socket events, and no user input but closing. Nothing served may start
+    // or release a run: the driver refuses it.
+    virtual void servewhilewaiting() {}
     // Told when a run is about to be freed: its thread has ended and its end
     // handler has run, and the run and its tree still exist. The learner's
     // page, and the View page where it lists the run's sets, forget what they
@@ -162,6 +170,14 @@ public:
     // serving the runs' calls meanwhile, each forgotten by its page first.
     // Refused (logic_error) while a run is being set up.
     void releaseall();
+    // Closing while runs are set up or awaited: every run is asked to stop, a
+    // wait for a free slot ends at once, and from now on no run starts (the
+    // refusal is told to no one). Callable from what a wait serves; the runs
+    // are released by releaseall once the waiting caller has returned.
+    void stopall();
+    bool stopped() const { return stopped_; }
+    // Runs are being set up or released: the caller is inside a driver call.
+    bool busy() const { return busy_; }
 
 private:
     struct Tsetup;
@@ -187,6 +203,8 @@ private:
     // set-up and its name.
     void preparerun(TRuntype& run, const Tsetup& s, bool multivariate) const;
     void release(int i);
+    // What the driver's waits serve besides the runs' calls.
+    std::function<void()> serving();
     int slotcount();
     bool refuse(const std::string& why);
 
@@ -202,6 +220,7 @@ private:
     std::optional<Thalves> halves_;
     std::string refusal_;
     bool busy_ = false;   // a run is being set up, or runs are being released
+    bool stopped_ = false;
 };
 
 }  // namespace varno
