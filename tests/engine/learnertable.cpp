@@ -4,8 +4,8 @@
 
 #include <array>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varno {
