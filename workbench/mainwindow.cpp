@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/mainthread.h"
@@ -41,6 +43,66 @@ namespace {
 constexpr std::array<TForm1::Page, kLearnercount> kLearnerpageindex = {
     TForm1::Idtreepage, TForm1::Nearestmeanpage, TForm1::Cartpage,     TForm1::Geneticid3page,
     TForm1::Multigeneticpage, TForm1::Ldapage, TForm1::Multineuralpage};
+
+bool isuserinput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool within(QObject* receiver, const QWidget& box) {
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver)) return widget->window() == &box;
+    if (const auto* window = qobject_cast<const QWindow*>(receiver)) return window == box.windowHandle();
+    return false;
+}
+
+// While it lives, user input is dropped unless it is meant for a box shown
+// meanwhile (a run's message); closing the window is no input and goes
+// through. Dropped, not deferred: a click made during a batch is not acted
+// on once the batch has started its last run.
+class Waitinginput final : public QObject {
+public:
+    Waitinginput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Waitinginput() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Waitinginput(const Waitinginput&) = delete;
+    Waitinginput& operator=(const Waitinginput&) = delete;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!isuserinput(event->type())) return false;
+        const QWidget* box = QApplication::activeModalWidget();
+        return !(box && within(receiver, *box));
+    }
+};
+
+// How soon a close asked for while runs are awaited is tried again.
+constexpr int kCloseretryms = 50;
 
 }  // namespace
 
@@ -84,6 +146,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
 }
 
 TForm1::~TForm1() {
+    destroying_ = true;
     try {
         driver().releaseall();
     } catch (const std::logic_error&) {
@@ -103,6 +166,12 @@ Runlinks TForm1::runlinks(int learner) {
 }
 
 int TForm1::maxthreads() { return optionspage_->maxthreads(); }
+
+void TForm1::servewhilewaiting() {
+    if (destroying_) return;
+    const Waitinginput filter;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 // A released run leaves nothing on its page; while the window closes the
 // pages keep its figures, since nothing follows them.
@@ -194,16 +263,17 @@ std::vector<QWidget*> TForm1::datasetlists() const {
     return lists;
 }
 
+// Closing from inside a wait for runs (the window is served there) or from a
+// box shown while a run is set up: every run is asked to stop, the batch ends
+// before its next run, and the window closes once that handler has returned.
 void TForm1::closeEvent(QCloseEvent* event) {
-    try {
-        FormClose();
-    } catch (const std::logic_error&) {
-        // A run is being set up while a box it shows runs the event loop:
-        // the window stays open until the run has started.
-        closed_ = false;
+    if (batchrunspage_->running() || driver().busy()) {
+        driver().stopall();
         event->ignore();
+        QTimer::singleShot(kCloseretryms, this, &QWidget::close);
         return;
     }
+    FormClose();
     event->accept();
     emit closed();
 }

@@ -92,6 +92,9 @@ public:
     int maxthreads() override;
     void forgetrun(int learner, const TRuntype& run) override;
     void setviewcolumns(const std::vector<std::string>& titles) override;
+    // While the driver waits for runs: paint, timer and socket events, and no
+    // user input but closing the window (that of a box shown meanwhile too).
+    void servewhilewaiting() override;
 
     // The eleven dataset lists, in the order they are filled.
     std::vector<QWidget*> datasetlists() const;
@@ -139,6 +142,7 @@ private:
     Optionbinder* binder_ = nullptr;
     std::unique_ptr<Clientservermode> clientserver_;
     bool closed_ = false;
+    bool destroying_ = false;   // the window's events are no longer served
 };
 
 }  // namespace varno

@@ -89,8 +89,10 @@ public:
     TOptions options;
     std::vector<Tjob> jobs;
     std::string refusal;   // why a job is not run; none runs every job
+    bool ready = true;
     const TOptions& joboptions() override { return options; }
     std::int32_t datasetcount() override { return 1; }
+    bool canrunjob() override { return ready; }
     Status runjob(const Tjob& job) override {
         jobs.push_back(job);
         return refusal.empty() ? Status::success() : Status::failure(refusal);
@@ -291,6 +293,34 @@ private slots:
         QCOMPARE(prompter.confirms,
                  (std::vector<std::string>{"Error 1005: Error connecting to 127.0.0.1Want to reconnect?"}));
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, kWait);
+    }
+
+    // Jobs that arrive while the host cannot start one (its driver awaits a
+    // run) wait their turn, in their order; none is refused.
+    void jobswaittheirturnwhilethehostisbusy() {
+        RecordingPrompter prompter;
+        Prompterscope installed(prompter);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        Recordinghost host;
+        host.ready = false;
+        QTimer reconnect;
+        Clientsocket client(host, reconnect);
+        client.sethost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QSignalSpy connected(&client, &Clientsocket::connectedtoserver);
+        client.open();
+        QVERIFY(server.waitForNewConnection(kWait));
+        std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+        QVERIFY(connected.wait(kWait));
+
+        send(*peer, framed(jobmessage(1, 1, kLine)) + framed(jobmessage(2, 1, kLine)));
+        QTest::qWait(200);
+        QVERIFY(host.jobs.empty());
+        host.ready = true;
+        QTRY_COMPARE_WITH_TIMEOUT(host.jobs.size(), std::size_t{2}, kWait);
+        QCOMPARE(host.jobs[0].runno, 1);
+        QCOMPARE(host.jobs[1].runno, 2);
+        QVERIFY(!prompter.told("is not run"));
     }
 
     // A job the client cannot run is answered with why, told once on the

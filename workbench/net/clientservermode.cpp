@@ -52,6 +52,10 @@ std::int32_t Clientservermode::datasetcount() {
     return state_.datasetcount();
 }
 
+// Not while the driver sets up or awaits runs, nor once the window is closing:
+// a job left unanswered then goes to another client when this one leaves.
+bool Clientservermode::canrunjob() { return !state_.driver.busy() && !state_.driver.stopped(); }
+
 // From the first job on every run of this machine is a batch run. The job's
 // option values stay in force for later runs; the controls keep showing the
 // user's.

@@ -47,6 +47,7 @@ public:
 
     const TOptions& joboptions() override;
     std::int32_t datasetcount() override;
+    bool canrunjob() override;
     Status runjob(const Tjob& job) override;
 
 private:

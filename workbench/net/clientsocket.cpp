@@ -11,6 +11,12 @@
 #include "workbench/widgets/qtext.h"
 
 namespace varno {
+namespace {
+
+// How soon jobs held back while the host could not start one are tried again.
+constexpr int kJobretryms = 50;
+
+}  // namespace
 
 Clientsocket::Clientsocket(Jobhost& host, QTimer& reconnect, QObject* parent)
     : QObject(parent), host_(host), Timer1(reconnect), socket_(new QTcpSocket(this)) {
@@ -90,6 +96,10 @@ void Clientsocket::runreceived() {
     if (running_) return;
     running_ = true;
     while (!received_.empty()) {
+        if (!host_.canrunjob()) {
+            QTimer::singleShot(kJobretryms, this, &Clientsocket::runreceived);
+            break;
+        }
         const std::string message = std::move(received_.front());
         received_.pop_front();
         if (isjobmessage(message)) run(message);

@@ -25,6 +25,9 @@ public:
     virtual const TOptions& joboptions() = 0;
     // The number of datasets, which a job's dataset index must stay below.
     virtual std::int32_t datasetcount() = 0;
+    // Whether a job can start now: not while runs are being set up or
+    // awaited, whose wait serves the socket.
+    virtual bool canrunjob() { return true; }
     // Starts the run the job asks for. When it cannot, the failure says why,
     // and the user has been told already.
     virtual Status runjob(const Tjob& job) = 0;
@@ -62,8 +65,9 @@ private:
     void Timer1Timer();
     // OK arms the reconnection timer for one attempt.
     void askreconnect(const std::string& question);
-    // Runs the jobs received, one after another: a job that starts while a
-    // run waits for a slot is held until that run has started.
+    // Runs the jobs received, one after another: a job that arrives while a
+    // run waits for a slot, or while the host cannot start a job, waits its
+    // turn.
     void runreceived();
     void run(const std::string& message);
 

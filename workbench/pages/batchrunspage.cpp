@@ -98,6 +98,7 @@ public:
         page_.Gauge5->setValue(0);
     }
     void runstarted() override { page_.Gauge5->setValue(page_.Gauge5->value() + 1); }
+    bool stopping() override { return page_.state_.driver.stopped(); }
     void lineended(std::int32_t linesdone) override { page_.PB3->setValue(linesdone); }
 
 private:
@@ -244,7 +245,8 @@ void Batchrunspage::run() {
         outcome = runbatch(lines, setting, state_.options, driver);
     }
     lastruns_ = outcome.runs;
-    if (!outcome.status) prompter().message(outcome.status.message());
+    // A batch stopped by closing the window has nothing to tell.
+    if (!outcome.status && !outcome.stopped) prompter().message(outcome.status.message());
 }
 
 std::optional<std::filesystem::path> Batchrunspage::choose(Batchfiledialog dialog) {
