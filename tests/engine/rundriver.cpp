@@ -676,6 +676,20 @@ TEST_F(MultivariateSetupTest, AUnivariateRunOfTheSameFilesKeepsTheirLayout) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A run whose family is not the one its table entry gives is not started:
+// its sets would be prepared for the other family.
+TEST_F(MultivariateSetupTest, ARunOfAnotherFamilyThanItsTableEntryIsRefused) {
+    const Tlearnertable wrong = learnertable().with('G', [this](const Runlinks& links, const TOptions& o) -> Runptr<> {
+        return makerun<Standin>(links, o.epsilon, o.featureselection, gate);
+    });
+    Rundriver other(Rundriverlinks{host, catalogue, datasets, datadir, options, random, wrong, {temp.path()}});
+    other.trainfile = trainpath;
+    other.testfile = testpath;
+    EXPECT_FALSE(other.runall('G', Trunsource::separatefiles, 0, 0));
+    EXPECT_NE(other.refusal().find("GeneticID3 learner is not of the family"), std::string::npos);
+    EXPECT_FALSE(other.slot(1).run);
+}
+
 // While a batch waits for the run holding the one slot, the window is served
 // again and again; what it serves cannot start or release a run, and the
 // wait ends once that run has ended and been published.

@@ -108,6 +108,11 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
     // Until the run starts it lives here, so a set-up that fails leaves its
     // slot free.
     Runptr<> run = kind.make(links_.host.runlinks(learner), links_.options);
+    // The sets are prepared for the family the run says it is of; a table
+    // that says otherwise would start it on sets it cannot read.
+    const bool multivariate = run->family() == Tfamily::multivariate;
+    if (multivariate != kind.multivariate)
+        throw std::logic_error("the " + std::string(kind.caption) + " learner is not of the family its table entry gives");
     run->runno = runno;
     run->iteration = iteration;
 
@@ -122,7 +127,7 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
     if (countinstances(*s.train) == 0)
         return refuse("The training set holds no instance, so no run was started.");
 
-    if (kind.multivariate && !onehotsets(*s.train, *s.test, s.current)) {
+    if (multivariate && !onehotsets(*s.train, *s.test, s.current)) {
         refusal_ = "The sets cannot be expanded into one-hot inputs, so no run was started.";
         return false;
     }
@@ -137,8 +142,8 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
     run->classweights = computeclassweights(*s.train, s.current, links_.options.withratio);
     run->trainset = std::move(s.train);
     run->testset = std::move(s.test);
-    preparerun(*run, s, kind.multivariate);
-    if (kind.multivariate) {
+    preparerun(*run, s, multivariate);
+    if (multivariate) {
         normalizeset(*run->trainset, run->data, run->means, run->deviations);
         integertoreal(run->data);
     }
@@ -147,7 +152,7 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
 
     slots_[at(slotno)] = Trunslot{learner, std::move(run)};
     latestslot_ = slotno;
-    multivariate_ = kind.multivariate;
+    multivariate_ = multivariate;
     rundata_[learner] = std::move(s.current);
     currentlearner_ = learner;
     trainfile = std::move(s.trainfile);
