@@ -5,6 +5,7 @@
 
 #include "core/tree/featurekeys.h"
 #include "core/tree/percent.h"
+#include "core/tree/projection.h"
 #include "core/tree/pruning.h"
 #include "core/tree/thresholdsearch.h"
 #include "core/tree/treeview.h"
@@ -81,16 +82,6 @@ Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most) const {
         if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};
     }
     return pick;
-}
-
-long double TBasetree::projection(const Telement& instance, const Thyperplane& weights, int n) {
-    long double sum = 0.0L;
-    for (int i = 1; i <= n; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (at >= weights.size()) break;
-        sum += static_cast<long double>(inputvalue(instance, i)) * static_cast<long double>(weights[at]);
-    }
-    return sum;
 }
 
 double TBasetree::bestthreshold(const Tnode& set, int k, const Thyperplane& weights) {

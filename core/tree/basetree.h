@@ -78,15 +78,12 @@ public:
     // m + 2 bounds.
     bool splitcontinuous(Tnode& node, int k, int m) { return varno::splitcontinuous(node, k, m, cuts, data); }
 
-    // The projection of the instance's inputs 1..n on the weights (used from
-    // 1; an entry past their end weighs 0), summed in extended precision.
-    static long double projection(const Telement& instance, const Thyperplane& weights, int n);
     // The merit of the best two-part split of the set along one key per
     // instance: the value of feature k when k > 0, else the projection on the
-    // weights over the dataset's input count. The smallest key of the right
-    // part of the best split is left in threshold, which stays as it was when
-    // no boundary exists: the merit is then 0.0 for fewer than two instances
-    // and 100.0 when every key is equal.
+    // weights over the dataset's input count (core/tree/projection.h). The
+    // smallest key of the right part of the best split is left in threshold,
+    // which stays as it was when no boundary exists: the merit is then 0.0
+    // for fewer than two instances and 100.0 when every key is equal.
     double bestthreshold(const Tnode& set, int k, const Thyperplane& weights);
     // bestthreshold along feature k (k > 0).
     double bestfeaturethreshold(const Tnode& set, int k) { return bestthreshold(set, k, {}); }

@@ -32,8 +32,9 @@ std::size_t inputtotal(const Telement& instance) {
     return total;
 }
 
-// target[1..count] := the instance's inputs 1..count, which it must have.
-void fillinputs(const Telement& instance, double* target, std::size_t count) {
+// target[1..count] := the instance's inputs 1..count, as many as it has;
+// returns how many it had.
+std::size_t fillinputs(const Telement& instance, double* target, std::size_t count) {
     std::size_t p = 0;
     for (std::size_t k = 1; k < instance.features.size() && p < count; ++k) {
         const Tfeature& f = instance.features[k];
@@ -46,6 +47,7 @@ void fillinputs(const Telement& instance, double* target, std::size_t count) {
             default: break;
         }
     }
+    return p;
 }
 
 // Highest index of an array used from 1; -1 for an array without index 0.
@@ -95,6 +97,12 @@ double inputvalue(const Telement& instance, int i) {
         p += width;
     }
     return 0.0;
+}
+
+bool readinputs(const Telement& instance, int n, std::span<double> into) {
+    if (n < 0 || into.size() <= static_cast<std::size_t>(n)) return false;
+    const auto count = static_cast<std::size_t>(n);
+    return fillinputs(instance, into.data(), count) == count;
 }
 
 void copynetwork(TNetwork& dst, const TNetwork& src, int hiddenlayers) {

@@ -10,6 +10,7 @@
 // are missing or too short is not evaluated, and a discriminant test that
 // cannot be computed gives no answer, so the branch admits nobody.
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "core/data/nodes.h"
@@ -29,6 +30,11 @@ public:
 // below 1 or past the instance's last input. Throws Tinputerror when the
 // character at i is not a digit.
 double inputvalue(const Telement& instance, int i);
+
+// into[1..n] := the instance's inputs 1..n, read in one pass over its
+// features (into holds at least n + 1 entries; entry 0 is left). False when
+// the instance has fewer than n inputs. Throws Tinputerror as inputvalue does.
+bool readinputs(const Telement& instance, int n, std::span<double> into);
 
 // dst gets copies of src's outweights, hiddenout and outbias, and of
 // hiddenweights, hiddenbias and inputs only when hiddenlayers is 1; then its

@@ -1,9 +1,11 @@
 #include "core/tree/treemeasures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/tree/branchtests.h"
+#include "core/tree/projection.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -32,14 +34,13 @@ double weight(const Thyperplane& w, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < w.size() ? w[static_cast<std::size_t>(i)] : 0.0;
 }
 
-// The projection of the instance's inputs 1..n on the node's hyperplane;
-// nothing when the instance has fewer than n inputs.
-std::optional<double> projection(const Tnode& node, const Telement& instance, int n) {
-    const TMatrix inputs = tomatrix(instance, n, false);
-    if (inputs.rows() != n) return std::nullopt;
-    double x = 0.0;
-    for (int i = 1; i <= n; ++i) x += weight(node.weights, i) * inputs(i, 1);
-    return x;
+// The number a hyperplane branch compares: the projection of the instance's
+// inputs 1..n on the node's hyperplane, rounded to a double as the split
+// stored it; nothing when the instance has fewer than n inputs.
+std::optional<double> projectednumber(const Tnode& node, const Telement& instance, int n) {
+    const long double sum = projection(instance, node.weights, n);
+    if (std::isnan(sum)) return std::nullopt;
+    return projectedvalue(sum);
 }
 
 // The child's side is its `feature`: 0 takes the instances at or below the threshold.
@@ -121,7 +122,7 @@ bool testnode(const Tnode& node, const Telement& instance, bool multivariate, in
 
     std::optional<double> x;
     if (multivariate)
-        x = projection(node, instance, n);
+        x = projectednumber(node, instance, n);
     else
         x = featurenumber(instance, node.feature);
     if (!x) return false;

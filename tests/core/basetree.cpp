@@ -389,8 +389,6 @@ TEST_F(SplitsearchTest, ThresholdsAlongAFeatureOrAProjection) {
     EXPECT_EQ(run->threshold, 3.0);
     EXPECT_EQ(run->bestthreshold(two, 0, {0.0, 2.0}), 0.0);
     EXPECT_EQ(run->threshold, 6.0);
-    EXPECT_EQ(TBasetree::projection(two.instances[1], {0.0, 2.0}, 1), 6.0L);
-    EXPECT_EQ(TBasetree::projection(two.instances[1], {0.0}, 1), 0.0L);
 
     const Tnode same = setof({row(intvalue(4), "a"), row(intvalue(4), "b")});
     EXPECT_EQ(run->bestfeaturethreshold(same, 1), 100.0);
