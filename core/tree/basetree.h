@@ -81,9 +81,10 @@ public:
     // The merit of the best two-part split of the set along one key per
     // instance: the value of feature k when k > 0, else the projection on the
     // weights over the dataset's input count (core/tree/projection.h). The
-    // smallest key of the right part of the best split is left in threshold,
-    // which stays as it was when no boundary exists: the merit is then 0.0
-    // for fewer than two instances and 100.0 when every key is equal.
+    // largest key of the first part of the best split, as a double, is left
+    // in threshold, which stays as it was when no boundary exists: the merit
+    // is then 0.0 for fewer than two instances and 100.0 when every key is
+    // equal.
     double bestthreshold(const Tnode& set, int k, const Thyperplane& weights);
     // bestthreshold along feature k (k > 0).
     double bestfeaturethreshold(const Tnode& set, int k) { return bestthreshold(set, k, {}); }

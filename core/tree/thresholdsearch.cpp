@@ -1,10 +1,10 @@
 #include "core/tree/thresholdsearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/tree/impurity.h"
-#include "platform/numkit.h"
 
 namespace varno {
 
@@ -13,34 +13,37 @@ Tthresholdchoice bestthreshold(std::span<const long double> keys, std::span<cons
     const std::size_t n = std::min(keys.size(), classes.size());
     // With fewer than two instances there is no boundary, and nothing to sort.
     if (n < 2) return {};
-    // Both buffers are used from 1.
-    std::vector<long double> sortedkeys(1);
-    std::vector<int> sortedclasses(1);
-    sortedkeys.reserve(n + 1);
-    sortedclasses.reserve(n + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        sortedkeys.push_back(keys[i]);
-        sortedclasses.push_back(classes[i]);
-    }
-    sortbykey(sortedkeys, sortedclasses, 1, static_cast<int>(n));
+    // Equal keys are never separated, so the order the sort leaves them in
+    // changes no count at a boundary: an unstable sort serves. NaN keys go
+    // last, unsorted.
+    struct Tkeyed {
+        long double key;
+        int cls;
+    };
+    std::vector<Tkeyed> sorted;
+    sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) sorted.push_back({keys[i], classes[i]});
+    const auto numbers = std::partition(sorted.begin(), sorted.end(), [](const Tkeyed& e) { return !std::isnan(e.key); });
+    std::sort(sorted.begin(), numbers, [](const Tkeyed& x, const Tkeyed& y) { return x.key < y.key; });
 
     Tcounttable table(2, classcount);
-    for (std::size_t i = 1; i <= n; ++i) table.add(2, sortedclasses[i]);
+    for (const Tkeyed& e : sorted) table.add(2, e.cls);
     const auto moveleft = [&](std::size_t i) {
-        table.add(2, sortedclasses[i], -1.0);
-        table.add(1, sortedclasses[i]);
+        table.add(2, sorted[i].cls, -1.0);
+        table.add(1, sorted[i].cls);
     };
     Tthresholdchoice result;
     result.merit = 100.0;
-    moveleft(1);
-    for (std::size_t i = 2; i <= n; ++i) {
+    moveleft(0);
+    for (std::size_t i = 1; i < n; ++i) {
         // Sorted keys differ exactly where one is below the next; a NaN key,
         // sorted last, is below none and above none.
-        if (sortedkeys[i - 1] < sortedkeys[i]) {
+        const double last = static_cast<double>(sorted[i - 1].key);
+        if (last < static_cast<double>(sorted[i].key)) {
             const double m = merit(table, classweights, criterion, 2);
             if (m < result.merit) {
                 result.merit = m;
-                result.threshold = static_cast<double>(sortedkeys[i]);
+                result.threshold = last;
             }
         }
         moveleft(i);

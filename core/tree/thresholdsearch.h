@@ -1,8 +1,12 @@
 #pragma once
 // The two-part threshold search along one key per instance (a feature's
-// value, or the instance's projection onto a hyperplane): the instances are
-// sorted by key, and every boundary between two distinct keys is scored, the
-// instances below it against the rest. Equal keys are never separated.
+// value, or the instance's extended projection onto a hyperplane): the
+// instances are sorted by key, and every boundary between two keys that
+// differ as doubles is scored, the instances up to it against the rest. The
+// threshold is the largest key of the first part rounded to a double, so a
+// split that sends the instances at most the threshold to its first side
+// (core/tree/hyperplanesplit.h) sends exactly the instances scored there.
+// Keys that round to one double are never separated: no split could.
 #include <optional>
 #include <span>
 
@@ -12,8 +16,9 @@ struct Tthresholdchoice {
     // The best merit: 0.0 for fewer than two instances, 100.0 when no
     // boundary exists between them (all keys equal).
     double merit = 0.0;
-    // The smallest key of the right part of the best partition; none when no
-    // boundary was scored, and the caller's threshold then stays as it was.
+    // The largest key of the first part of the best partition, rounded to a
+    // double; none when no boundary was scored, and the caller's threshold
+    // then stays as it was.
     std::optional<double> threshold;
 };
 

@@ -386,15 +386,15 @@ TEST_F(SplitsearchTest, ThresholdsAlongAFeatureOrAProjection) {
     run->data.inputcount = 1;
     const Tnode two = setof({row(intvalue(1), "a"), row(intvalue(3), "b")});
     EXPECT_EQ(run->bestfeaturethreshold(two, 1), 0.0);
-    EXPECT_EQ(run->threshold, 3.0);
+    EXPECT_EQ(run->threshold, 1.0);
     EXPECT_EQ(run->bestthreshold(two, 0, {0.0, 2.0}), 0.0);
-    EXPECT_EQ(run->threshold, 6.0);
+    EXPECT_EQ(run->threshold, 2.0);
 
     const Tnode same = setof({row(intvalue(4), "a"), row(intvalue(4), "b")});
     EXPECT_EQ(run->bestfeaturethreshold(same, 1), 100.0);
-    EXPECT_EQ(run->threshold, 6.0);
+    EXPECT_EQ(run->threshold, 2.0);
     EXPECT_EQ(run->bestfeaturethreshold(setof({row(intvalue(4), "a")}), 1), 0.0);
-    EXPECT_EQ(run->threshold, 6.0);
+    EXPECT_EQ(run->threshold, 2.0);
 }
 
 TEST_F(SplitsearchTest, OneDistinctValueScoresTheWholeSetAndNoValueOffersNoCut) {

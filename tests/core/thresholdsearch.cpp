@@ -31,14 +31,14 @@ TEST(Thresholdsearch, Cases) {
     const std::vector<Tthresholdcase> cases = {
         {"no instance", {}, {}, GiniIndex, 0.0, std::nullopt},
         {"one instance", {4}, {1}, GiniIndex, 0.0, std::nullopt},
-        {"two keys: one partition", {3, 1}, {2, 1}, GiniIndex, 0.0, 3.0},
+        {"two keys: one partition", {3, 1}, {2, 1}, GiniIndex, 0.0, 1.0},
         {"one key only", {2, 2, 2}, {1, 2, 1}, GiniIndex, 100.0, std::nullopt},
-        {"equal keys stay together", {1, 2, 1, 2}, {1, 2, 2, 1}, GiniIndex, 0.5, 2.0},
-        {"of equal merits the lowest threshold", {4, 3, 2, 1}, {1, 2, 2, 1}, GiniIndex, 1.0 / 3.0, 2.0},
-        {"NaN keys sort last and are no threshold", {kNan, 2, 1, kNan}, {2, 2, 1, 2}, InformationGain, 0.0, 2.0},
+        {"equal keys stay together", {1, 2, 1, 2}, {1, 2, 2, 1}, GiniIndex, 0.5, 1.0},
+        {"of equal merits the lowest threshold", {4, 3, 2, 1}, {1, 2, 2, 1}, GiniIndex, 1.0 / 3.0, 1.0},
+        {"NaN keys sort last and are no threshold", {kNan, 2, 1, kNan}, {2, 2, 1, 2}, InformationGain, 0.0, 1.0},
         {"only NaN keys", {kNan, kNan}, {1, 2}, InformationGain, 100.0, std::nullopt},
-        {"an unknown class is counted nowhere", {1, 2, 3}, {1, -1, 2}, InformationGain, 0.0, 2.0},
-        {"a worse later boundary keeps the threshold", {1, 2, 3}, {1, 2, 2}, SquareRoot, 0.0, 2.0},
+        {"an unknown class is counted nowhere", {1, 2, 3}, {1, -1, 2}, InformationGain, 0.0, 1.0},
+        {"a worse later boundary keeps the threshold", {1, 2, 3}, {1, 2, 2}, SquareRoot, 0.0, 1.0},
     };
     for (const Tthresholdcase& c : cases) {
         const Tthresholdchoice choice = bestthreshold(c.keys, c.classes, kUnit, 3, c.criterion);
@@ -47,30 +47,37 @@ TEST(Thresholdsearch, Cases) {
     }
 }
 
-TEST(Thresholdsearch, KeysCompareInExtendedPrecision) {
+TEST(Thresholdsearch, KeysSortInExtendedPrecisionAndSplitAsDoubles) {
     if constexpr (std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits) {
+        // 1 + 2^-60 sorts above 1 but rounds onto it: no split could part them.
         const long double near = 1.0L + std::ldexp(1.0L, -60);
-        const std::vector<long double> keys = {near, 1.0L};
-        const Tthresholdchoice choice = bestthreshold(keys, std::vector<int>{2, 1}, kUnit, 2, GiniIndex);
-        EXPECT_EQ(choice.merit, 0.0);
-        EXPECT_EQ(choice.threshold, 1.0);   // the key as a double
+        const Tthresholdchoice together =
+            bestthreshold(std::vector<long double>{near, 1.0L}, std::vector<int>{2, 1}, kUnit, 2, GiniIndex);
+        EXPECT_EQ(together.merit, 100.0);
+        EXPECT_EQ(together.threshold, std::nullopt);
+        // The first part's largest key, rounded: 1 + 2^-52 - 2^-60 rounds to 1 + 2^-52.
+        const long double below = 1.0L + std::ldexp(1.0L, -52) - std::ldexp(1.0L, -60);
+        const Tthresholdchoice apart = bestthreshold(std::vector<long double>{2.0L, below, 1.0L},
+                                                     std::vector<int>{2, 1, 1}, kUnit, 2, GiniIndex);
+        EXPECT_EQ(apart.merit, 0.0);
+        EXPECT_EQ(apart.threshold, 1.0 + std::ldexp(1.0, -52));
     }
 }
 
-// Each distinct key t in ascending order splits {key < t} from the rest;
-// the first of the lowest merits wins.
+// Each distinct key t (as a double) in ascending order but the last splits
+// {key <= t} from the rest; the first of the lowest merits wins.
 Tthresholdchoice reference(const std::vector<long double>& keys, const std::vector<int>& classes,
                            const std::vector<double>& weights, int classcount, int criterion) {
     if (keys.size() < 2) return {};
     Tthresholdchoice best{100.0, std::nullopt};
-    std::set<long double> distinct;
+    std::set<double> distinct;
     for (const long double k : keys)
-        if (!std::isnan(k)) distinct.insert(k);
-    for (auto t = std::next(distinct.begin(), distinct.empty() ? 0 : 1); t != distinct.end(); ++t) {
+        if (!std::isnan(k)) distinct.insert(static_cast<double>(k));
+    for (auto t = distinct.begin(); t != distinct.end() && std::next(t) != distinct.end(); ++t) {
         Tcounttable table(2, classcount);
-        for (std::size_t i = 0; i < keys.size(); ++i) table.add(keys[i] < *t ? 1 : 2, classes[i]);
+        for (std::size_t i = 0; i < keys.size(); ++i) table.add(static_cast<double>(keys[i]) <= *t ? 1 : 2, classes[i]);
         const double m = merit(table, weights, criterion, 2);
-        if (m < best.merit) best = {m, static_cast<double>(*t)};
+        if (m < best.merit) best = {m, *t};
     }
     return best;
 }
@@ -87,7 +94,7 @@ TEST(Thresholdsearch, MatchesScoringEachBoundaryAlone) {
         std::vector<int> classes;
         const int n = pick(20);
         for (int i = 0; i < n; ++i) {
-            keys.push_back(pick(15) == 0 ? kNan : static_cast<long double>(pick(6)) / 4.0L);
+            keys.push_back(pick(15) == 0 ? kNan : static_cast<long double>(pick(6)) / 4.0L + pick(3) * std::ldexp(1.0L, -62));
             classes.push_back(pick(12) == 0 ? -1 : 1 + pick(classcount));
         }
         const int criterion = pick(3);
