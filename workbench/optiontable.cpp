@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/run/prompter.h"
 #include "platform/folders.h"
+#include "workbench/engine/batchline.h"
 #include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/named.h"
@@ -122,8 +124,15 @@ std::vector<Optionbinding> makebindings() {
                        [](Workbench& w, const Shownvalue& v) { w.options.withratio = v.flag; }));
 
     {
+        // A negative tolerance is refused as a batch line's or a job's is.
         Optionbinding epsilon = row("Edit3", Optioncontrol::realtext, kCart, "Epsilon", 16,
-                                    [](Workbench& w, const Shownvalue& v) { w.options.epsilon = v.real; });
+                                    [](Workbench& w, const Shownvalue& v) {
+                                        if (istolerance(v.real))
+                                            w.options.epsilon = v.real;
+                                        else
+                                            prompter().message("'" + bytes(v.text) +
+                                                               "' is not a valid Epsilon: it is a number from 0 up");
+                                    });
         epsilon.empty = Emptytext::reads;
         rows.push_back(epsilon);
     }

@@ -147,6 +147,7 @@ TEST(Batchline, NamesTheWrongFieldAndKeepsTheLine) {
         {"I;0;50;0;F;F;0;S;1-5;", "field 6 (split number)"},
         {"I;0;50;0;F;F;1x;S;1-5;", "field 6 (split number) is \"1x\""},
         {"C;0;50;0;F;F;abc;0;S;1-5;", "field 6 (epsilon) is \"abc\", not a number"},
+        {"C;0;50;0;F;F;-0.01;0;S;1-5;", "field 6 (epsilon) is \"-0.01\", not a number from 0 up"},
         {"C;0;50;0;F;F;0.1;2;S;1-5;", "field 7 (feature selection)"},
         {"G;0;50;0;F;F;3;10;0;S;1;", "field 6 (population size) is \"3\", not a whole number from 4 to 120"},
         {"G;0;50;0;F;F;20;501;0;S;1;", "field 7 (run size) is \"501\", not a whole number from 1 to 500"},

@@ -89,6 +89,7 @@ TEST(Jobmessage, RefusesEveryWrongFieldAndKeepsTheJob) {
         {"@;1;2;I;0;50;3;F;F;1;S;1-5;", "field 3 (partition merit)"},
         {"@;1;2;I;0;50;0;F;F;9;S;1-5;", "field 6 (split number)"},
         {"@;1;2;C;0;50;0;F;F;x;0;S;1-5;", "field 6 (epsilon)"},
+        {"@;1;2;C;0;50;0;F;F;-1;0;S;1-5;", "field 6 (epsilon) is \"-1\", not a number from 0 up"},
         {"@;1;2;I;0;50;0;F;F;1;", "field 7 (run mode) is missing"},
         {"@;1;2;I;0;50;0;F;F;1;S;", "field 8 (split range) is missing"},
         {"@;1;2;I;0;50;0;F;F;1;S;1-5;X;", "one too many"},

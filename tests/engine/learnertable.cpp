@@ -99,12 +99,12 @@ TEST(Learnertable, EachLetterHasItsCaptionAndBatchFields) {
 Runptr<> nolearner(const Runlinks&, const TOptions&) { return nullptr; }
 
 TEST(Learnertable, AStandInReplacesOneLearnerOfACopy) {
-    const Tlearnertable table = learnertable().with('C', &nolearner);
-    EXPECT_TRUE(table.at(2).built());
-    EXPECT_EQ(table.at(2).caption, "Cart");
-    EXPECT_NE(table.runnableletters().find('C'), std::string::npos);
-    EXPECT_EQ(learnertable().runnableletters().find('C'), std::string::npos);
-    EXPECT_FALSE(learnertable().at(2).built());   // the program's table is left as it is
+    const Tlearnertable table = learnertable().with('M', &nolearner);
+    EXPECT_TRUE(table.at(4).built());
+    EXPECT_EQ(table.at(4).caption, "MultiGenetic");
+    EXPECT_NE(table.runnableletters().find('M'), std::string::npos);
+    EXPECT_EQ(learnertable().runnableletters().find('M'), std::string::npos);
+    EXPECT_FALSE(learnertable().at(4).built());   // the program's table is left as it is
     EXPECT_THROW(learnertable().with('x', &nolearner), std::logic_error);
 }
 

@@ -27,6 +27,7 @@ namespace {
 constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
 constexpr int kGeneticid3 = 3;
+constexpr int kCart = 2;
 
 // The tree view's items, and those without children.
 std::pair<int, int> itemcounts(const QTreeWidgetItem* item) {
@@ -162,6 +163,37 @@ private slots:
         QCOMPARE(w.form.state().viewlistpopup, kNearestmean);
     }
 
+    // The Cart page grows a hyperplane tree on the expanded, z-scored sets
+    // and shows it as the Id Tree page shows its own.
+    void choosingadatasetgrowsacartonitspage() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        choose(w, "ComboBox5", "iris");
+        TRuntype* run = w.form.driver().pagerun(kCart);
+        awaitend(w, run);
+
+        QCOMPARE(run->runname, std::string("-Cart--R"));
+        QVERIFY(run->finished && !run->failed);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView2");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QVERIFY(tree.topLevelItem(0)->childCount() == 2);
+        QVERIFY2(matches(tree.topLevelItem(0)->child(0)->text(0), R"(Feature6<-?\d.*)"),
+                 qPrintable(tree.topLevelItem(0)->child(0)->text(0)));
+        const TStatusbar& status = w.control<TStatusbar>("SB3");
+        QCOMPARE(status.panel(0), QString());
+        QCOMPARE(status.panel(1), QString());
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QCOMPARE(w.control<QTreeWidget>("ListView4").columnCount(), 5);
+        QVERIFY(w.control<QProgressBar>("PB2").isHidden());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint4").accuracy(), 200, 100).has_value());
+        QVERIFY(w.control<QProgressBar>("Gauge4").value() > 0);
+        QCOMPARE(w.form.state().viewlistpopup, kCart);
+        QVERIFY(w.prompter.messages.empty());
+    }
+
     // A second run of a learner releases its first; a run of another
     // learner keeps its slot while a slot is free, and with every slot held
     // by another learner nothing starts.
@@ -213,7 +245,7 @@ private slots:
         QVERIFY(tree);
         awaitend(w, tree);
         w.control<TSpinEdit>("SE5").setValue(1);
-        choose(w, "ComboBox5", "iris");
+        choose(w, "ComboBox12", "iris");
         QVERIFY(w.prompter.told("is not available yet"));
         QCOMPARE(w.form.driver().slot(1).run.get(), tree);
     }
@@ -271,6 +303,20 @@ private slots:
         Window w;
         w.start();
         QTest::keyClicks(w.control<TComboBox>("ComboBox2").lineEdit(), "iris");
+    }
+
+    // A Cart run still going when the window closes is stopped and published.
+    void closingthewindowstopsacartrun() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        choose(w, "ComboBox5", "credit-g");
+        TRuntype* run = w.form.driver().pagerun(kCart);
+        QVERIFY(run && !run->ended());
+        w.form.close();
+        QVERIFY(!w.form.driver().slot(1).run);
+        QVERIFY(matches(w.control<TStatusbar>("SB3").panel(3), R"(\d+\.\d\d)"));
     }
 
     // Closing the window stops a run still going: it ends, publishes, and

@@ -151,6 +151,12 @@ private slots:
         w.prompter.messages.clear();
         emit epsilon.editingFinished();
         QVERIFY(w.prompter.messages.empty());
+        // A negative tolerance is refused as a batch line's is.
+        epsilon.setText("-1");
+        emit epsilon.editingFinished();
+        QVERIFY(w.prompter.told("'-1' is not a valid Epsilon"));
+        QCOMPARE(w.form.state().options.epsilon, 0.5);
+        w.prompter.messages.clear();
 
         QLineEdit& rate = w.control<QLineEdit>("Edit13");
         QTest::keyClicks(&rate, "0.3");

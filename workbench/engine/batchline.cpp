@@ -70,6 +70,13 @@ public:
             }
             case Tbatchfield::real:
                 return real(k, spec.name, options.*std::get<double TOptions::*>(spec.target));
+            case Tbatchfield::tolerance: {
+                double value = 0.0;
+                if (Status s = real(k, spec.name, value); !s) return s;
+                if (!istolerance(value)) return wrong(k, spec.name, "not a number from 0 up");
+                options.*std::get<double TOptions::*>(spec.target) = value;
+                return Status::success();
+            }
             case Tbatchfield::flag:
                 return flag(k, spec.name, "T", options.*std::get<bool TOptions::*>(spec.target));
         }

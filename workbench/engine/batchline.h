@@ -37,6 +37,9 @@ struct Tbatchline {
     bool operator==(const Tbatchline&) const = default;
 };
 
+// A tolerance of the coordinate search ("Epsilon"): a number from 0 up.
+inline bool istolerance(double value) { return value >= 0.0; }
+
 // The position of the run-mode field in a line of the learner letter; -1 for
 // a text that is no learner letter.
 int runmodefield(char letter);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "learners/cart.h"
 #include "learners/geneticid3.h"
 #include "learners/idtree.h"
 #include "learners/nearestmin.h"
@@ -23,7 +24,7 @@ const std::array<Tbatchfield, 1> kIdtreefields = {{
     {"split number", Tbatchfield::whole, 1, 5, &TOptions::splitno},
 }};
 const std::array<Tbatchfield, 2> kCartfields = {{
-    {"epsilon", Tbatchfield::real, 0, 0, &TOptions::epsilon},
+    {"epsilon", Tbatchfield::tolerance, 0, 0, &TOptions::epsilon},
     {"feature selection", Tbatchfield::whole, 0, 1, &TOptions::featureselection},
 }};
 const std::array<Tbatchfield, 3> kGeneticfields = {{
@@ -52,12 +53,15 @@ Runptr<> makenearestmin(const Runlinks& links, const TOptions&) { return makerun
 Runptr<> makegeneticid3(const Runlinks& links, const TOptions& options) {
     return makerun<TGeneticID3>(links, options.geneticrunsize, options.geneticpopulation, options.forestsize);
 }
+Runptr<> makecart(const Runlinks& links, const TOptions& options) {
+    return makerun<TCart>(links, options.featureselection, options.epsilon);
+}
 
 std::array<Tlearnerkind, kLearnercount> programlearners() {
     return {{
         {'I', "-Idtree-", "Id Tree", false, true, kIdtreefields, &makeidtree},
         {'N', "-Nearestmean-", "Nearest Mean", false, false, {}, &makenearestmin},
-        {'C', "-Cart-", "Cart", true, true, kCartfields, nullptr},
+        {'C', "-Cart-", "Cart", true, true, kCartfields, &makecart},
         {'G', "-Geneticid3-", "GeneticID3", false, true, kGeneticfields, &makegeneticid3},
         {'M', "-Multigenetic-", "MultiGenetic", true, true, kMultigeneticfields, nullptr},
         {'L', "-LDA-", "LDA", true, true, kLdafields, nullptr},

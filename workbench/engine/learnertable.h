@@ -35,10 +35,11 @@ int learnernumber(std::string_view s);
 
 // One field of a batch line that sets an option, checked against the limits
 // of the control that sets the same option. A whole number goes to an
-// Integer option, thousandths to a fraction, a real number as it stands; a
-// flag is True only for exactly "T".
+// Integer option, thousandths to a fraction, a real number as it stands, a
+// tolerance as a real number from 0 up (as its control takes it); a flag is
+// True only for exactly "T".
 struct Tbatchfield {
-    enum Kind { whole, thousandths, real, flag };
+    enum Kind { whole, thousandths, real, tolerance, flag };
     const char* name;
     Kind kind;
     std::int32_t low = 0;

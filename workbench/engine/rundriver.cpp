@@ -9,6 +9,7 @@
 #include "core/run/memoryerror.h"
 #include "core/data/prepare.h"
 #include "core/run/prompter.h"
+#include "learners/multivariate.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
 
@@ -122,6 +123,9 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
                               links_.searchroots);
     if (!s.current.catalogued)
         return refuse("The dataset " + s.current.name + " has no readable catalogue section, so no run was started.");
+    // A tree file keeps a hyperplane of at most so many inputs.
+    if (multivariate)
+        if (const auto refusal = hyperplanerefusal(s.current)) return refuse(*refusal);
     s.definition = s.current;
     if (!readsets(s, source)) return false;
     if (countinstances(*s.train) == 0)
