@@ -33,7 +33,7 @@ void Mainbridge::handover(const std::function<void()>& fn) {
             fn();
             return;
         }
-        queue_.push_back(&call);
+        queue_.push_back(Queued{&call, nullptr, {}});
         wakeup = wakeup_;
     }
     queued_.notify_all();
@@ -43,6 +43,48 @@ void Mainbridge::handover(const std::function<void()>& fn) {
         served_.wait(guard, [&call] { return call.done; });
     }
     if (call.error) std::rethrow_exception(call.error);
+}
+
+void Mainbridge::post(const void* key, std::function<void()> fn) {
+    std::function<void()> wakeup;
+    {
+        std::unique_lock guard(lock_);
+        if (closed_ || onmain()) {
+            const bool closed = closed_;
+            guard.unlock();
+            std::unique_lock<std::recursive_mutex> one(afterclose_, std::defer_lock);
+            if (closed) one.lock();
+            try {
+                fn();
+            } catch (...) {
+            }
+            return;
+        }
+        for (Queued& queued : queue_) {
+            if (!queued.waiting && queued.key == key) {
+                queued.posted = std::move(fn);
+                return;
+            }
+        }
+        queue_.push_back(Queued{nullptr, key, std::move(fn)});
+        wakeup = wakeup_;
+    }
+    queued_.notify_all();
+    if (wakeup) wakeup();
+}
+
+void Mainbridge::serve(Queued& queued) {
+    if (queued.waiting) {
+        serve(*queued.waiting);
+        return;
+    }
+    const bool outer = std::exchange(serving_, true);
+    try {
+        queued.posted();
+    } catch (...) {
+        // A report that fails has no caller to tell; the next one replaces it.
+    }
+    serving_ = outer;
 }
 
 void Mainbridge::serve(Call& call) {
@@ -64,12 +106,12 @@ void Mainbridge::serve(Call& call) {
 std::size_t Mainbridge::drain() {
     if (!onmain()) throw std::logic_error("the main-thread bridge is drained from another thread");
     if (serving_) return 0;
-    std::deque<Call*> batch;
+    std::deque<Queued> batch;
     {
         std::lock_guard guard(lock_);
         batch.swap(queue_);
     }
-    for (Call* call : batch) serve(*call);
+    for (Queued& queued : batch) serve(queued);
     return batch.size();
 }
 
@@ -106,14 +148,14 @@ void Mainbridge::notify() {
 }
 
 void Mainbridge::close() {
-    std::deque<Call*> rest;
+    std::deque<Queued> rest;
     {
         std::lock_guard guard(lock_);
         closed_ = true;
         rest.swap(queue_);
     }
     std::lock_guard one(afterclose_);
-    for (Call* call : rest) serve(*call);
+    for (Queued& queued : rest) serve(queued);
 }
 
 bool Mainbridge::closed() const {

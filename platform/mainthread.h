@@ -46,6 +46,15 @@ public:
     template <class F>
     std::invoke_result_t<F&> runonmain(F&& fn);
 
+    // Any thread: queues fn for the main thread and returns at once, for a
+    // report whose caller need not see it carried out (a run's progress). A
+    // call posted under the same key and not yet served is replaced by fn in
+    // its place in the queue, so a caller that reports faster than the main
+    // thread serves keeps one call waiting, the latest. fn must own what it
+    // shows. On the main thread, and after close(), fn runs at once. An
+    // exception fn throws has no caller to reach and is dropped.
+    void post(const void* key, std::function<void()> fn);
+
     // Told from the queuing thread, after a call has been queued, so that the
     // event loop can schedule drain() on the main thread. Not called while
     // the bridge lock is held; it must not block.
@@ -82,14 +91,22 @@ private:
         bool done = false;
     };
 
+    // A caller's own call, waiting on its stack, or a posted one owned here.
+    struct Queued {
+        Call* waiting = nullptr;
+        const void* key = nullptr;
+        std::function<void()> posted;
+    };
+
     void handover(const std::function<void()>& fn);
     void serve(Call& call);
+    void serve(Queued& queued);
 
     std::atomic<std::thread::id> main_;
     mutable std::mutex lock_;
     std::condition_variable queued_;      // the main thread: a call was queued or notify() told
     std::condition_variable served_;      // callers: a call was carried out
-    std::deque<Call*> queue_;             // the callers' own calls, waiting on their stacks
+    std::deque<Queued> queue_;
     std::function<void()> wakeup_;
     std::size_t notices_ = 0;
     bool closed_ = false;

@@ -19,6 +19,7 @@
 // it runs. While the thread runs only it touches the run's sets and tree;
 // everything it shows is handed to the main thread (onmain), and the thread
 // waits for it.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -182,6 +183,14 @@ public:
     decltype(auto) onmain(F&& fn) {
         return links_.bridge.runonmain(std::forward<F>(fn));
     }
+    // A report the run need not wait for (progress at every node): carried
+    // out on the main thread later, before the run's end handler; a report
+    // of the same channel still waiting is replaced by this one. fn owns
+    // what it shows.
+    enum class Tchannel { progress, growth };
+    void postmain(Tchannel channel, std::function<void()> fn) {
+        links_.bridge.post(&channels_[static_cast<int>(channel)], std::move(fn));
+    }
     // From the run's thread or the main thread.
     void showstatus(int panel, const std::string& text);
     void showbatchstatus(int panel, const std::string& text);
@@ -203,6 +212,7 @@ private:
     void fail(const std::string& reason);
 
     Runlinks links_;
+    std::array<char, 2> channels_{};   // their addresses key the run's posted reports
     std::thread thread_;
     bool started_ = false;
     std::atomic<bool> terminated_{false};

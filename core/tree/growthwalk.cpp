@@ -7,6 +7,7 @@
 #include "core/data/prepare.h"
 #include "core/tree/basetree.h"
 #include "core/tree/growthcount.h"
+#include "core/tree/percent.h"
 #include "core/tree/treemeasures.h"
 #include "platform/heapstatus.h"
 #include "platform/numbertext.h"
@@ -38,7 +39,7 @@ std::string sizetext(int nodes, int leaves) {
     return formatint(nodes) + " Nodes  " + formatint(leaves) + " Leaves";
 }
 
-std::string memorytext() { return formatint(allocatedkilobytes()) + " KB"; }
+std::string memorytext() { return formatint(sampledkilobytes()) + " KB"; }
 
 // A curve copy as the tree sees it: z-scored like the multivariate trees'
 // sets when the policy says so, else the copy itself (or an empty set).
@@ -137,7 +138,12 @@ private:
         run_.leafmade(at);
         if (!policy_.showgrowth) return;
         run_.placedcount += countinstances(at);
-        run_.showprogress();
+        // Most leaves leave the bar where it stands, and the run need not
+        // wait for the bar to move.
+        const int percent = progresspercent(run_.placedcount, run_.datasize);
+        if (percent == shownpercent_) return;
+        shownpercent_ = percent;
+        run_.postmain(TRuntype::Tchannel::progress, [&view = run_.view(), percent] { view.setprogress(percent); });
     }
 
     // The node has its children: the tree's size and the copies' places
@@ -152,15 +158,18 @@ private:
     }
 
     // An interactive page shows the curves and the tree's size; the memory
-    // text goes where the policy puts it.
+    // text goes where the policy puts it. A batch run's reports are posted:
+    // many runs report at once, and none waits for the main thread to show it.
     void reportnode() {
         const bool page = policy_.showgrowth && !run_.batchmode;
         const bool memory = policy_.memory == Tgrowthpolicy::Tmemory::atnode;
         if (!page && !memory) return;
-        const std::string kilobytes = memory ? memorytext() : std::string();
-        if (memory && run_.batchmode) run_.showbatchstatus(0, kilobytes);
+        std::string kilobytes = memory ? memorytext() : std::string();
         const bool memoryonpage = memory && (!run_.batchmode || policy_.batchmemoryonpage);
-        if (!page && !memoryonpage) return;
+        if (run_.batchmode) {
+            postmemory(std::move(kilobytes), memoryonpage);
+            return;
+        }
         const std::string size = sizetext(nodes_, leaves_);
         run_.onmain([&] {
             if (page) {
@@ -173,9 +182,23 @@ private:
 
     void reportsplit() {
         if (policy_.memory != Tgrowthpolicy::Tmemory::aftersplit) return;
-        const std::string kilobytes = memorytext();
-        if (!run_.batchmode || policy_.batchmemoryonpage) run_.showstatus(policy_.memorypanel, kilobytes);
-        if (run_.batchmode) run_.showbatchstatus(0, kilobytes);
+        std::string kilobytes = memorytext();
+        if (run_.batchmode) {
+            postmemory(std::move(kilobytes), policy_.batchmemoryonpage);
+            return;
+        }
+        run_.showstatus(policy_.memorypanel, kilobytes);
+    }
+
+    // A batch run's memory text: on the batch page, and on the run's page
+    // when the policy says so.
+    void postmemory(std::string kilobytes, bool onpage) {
+        run_.postmain(TRuntype::Tchannel::growth, [&publisher = run_.publisher(), &view = run_.view(),
+                                                   panel = policy_.memorypanel, onpage,
+                                                   kilobytes = std::move(kilobytes)] {
+            if (onpage) view.setstatus(panel, kilobytes);
+            publisher.setbatchstatus(0, kilobytes);
+        });
     }
 
     TBasetree& run_;
@@ -188,6 +211,7 @@ private:
     std::optional<Tgrowthcount> traincount_, testcount_;
     int nodes_ = 0;
     int leaves_ = 0;
+    int shownpercent_ = -1;   // the progress bar's position as last posted
 };
 
 void TBasetree::grow(Tnode& root, Tnode& from, const Tgrowthpolicy& policy) {

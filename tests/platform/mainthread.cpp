@@ -217,5 +217,32 @@ TEST(Mainbridge, ClosingServesTheQueueAndLaterCallsRunOnTheirCallers) {
     EXPECT_NE(after, std::this_thread::get_id());
 }
 
+// A posted report does not hold its caller; one still waiting is replaced by
+// the next of its key in its place, before a waiting call queued after it,
+// and reports of other keys keep theirs.
+TEST(Mainbridge, APostedCallReturnsAtOnceAndTheLatestOfAKeyIsServedInItsPlace) {
+    Mainbridge bridge;
+    Queuedcalls queued(bridge);
+    std::vector<std::string> served;
+    const char progress = 0, status = 0;
+    std::thread run([&] {
+        for (int i = 1; i <= 3; ++i) bridge.post(&progress, [&served, i] { served.push_back("progress " + std::to_string(i)); });
+        bridge.post(&status, [&served] { served.push_back("status"); });
+        bridge.post(&progress, [] { throw std::runtime_error("dropped"); });
+        bridge.post(&progress, [&served] { served.push_back("progress 4"); });
+        bridge.runonmain([&served] { served.push_back("end"); });
+    });
+    queued.await(3);
+    while (bridge.drain() == 0) {
+    }
+    run.join();
+    EXPECT_EQ(served, (std::vector<std::string>{"progress 4", "status", "end"}));
+
+    // On the main thread a posted call runs at once.
+    bridge.post(&progress, [&served] { served.push_back("at once"); });
+    EXPECT_EQ(served.back(), "at once");
+    EXPECT_EQ(bridge.drain(), 0u);
+}
+
 }  // namespace
 }  // namespace varno
