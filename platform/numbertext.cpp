@@ -84,9 +84,17 @@ std::string formatint(std::int64_t value) {
 std::optional<double> parsereal(std::string_view text) {
     text = trimblanks(text);
     // Checked here rather than left to from_chars, which would also take
-    // "inf", "nan" and a leading separator's neighbours we do not allow.
-    std::string plain;
-    plain.reserve(text.size());
+    // "inf", "nan" and a leading separator's neighbours we do not allow. The
+    // text goes to from_chars with "." as its separator, from a buffer on the
+    // stack when it fits (data files hold millions of such texts).
+    std::array<char, 64> small;
+    std::string large;
+    char* plain = small.data();
+    if (text.size() > small.size()) {
+        large.resize(text.size());
+        plain = large.data();
+    }
+    std::size_t length = 0;
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -95,10 +103,10 @@ std::optional<double> parsereal(std::string_view text) {
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (isdigit(c)) {
-            plain += c;
+            plain[length++] = c;
             ++mantissadigits;
         } else if ((c == '.' || c == ',') && !seenseparator) {
-            plain += '.';
+            plain[length++] = '.';
             seenseparator = true;
         } else {
             break;
@@ -106,18 +114,17 @@ std::optional<double> parsereal(std::string_view text) {
     }
     if (mantissadigits == 0) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        plain += 'e';
+        plain[length++] = 'e';
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain[length++] = text[i++];
         int exponentdigits = 0;
-        for (; i < text.size() && isdigit(text[i]); ++i, ++exponentdigits) plain += text[i];
+        for (; i < text.size() && isdigit(text[i]); ++i, ++exponentdigits) plain[length++] = text[i];
         if (exponentdigits == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
     double value = 0.0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                        std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return std::nullopt;
+    const auto result = std::from_chars(plain, plain + length, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != plain + length) return std::nullopt;
     return negative ? -value : value;
 }
 

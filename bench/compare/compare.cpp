@@ -1,4 +1,5 @@
 // varno-compare [--folder DIR] [--repeat N] [--batch N] [--large N]
+//               [--only continuous|mixed|batch]
 //
 // Generates the comparison data (10,000 x 100 continuous with 2 classes, and
 // 20,000 x 50 mixing String, Integer and Real features with 4 classes), writes
@@ -11,6 +12,9 @@
 // --repeat runs. Where python3 with scikit-learn and pandas is installed,
 // peers.py times their tree, scaler with nearest centroid and file reader on
 // the same files in the same sitting, and each pair is printed with its ratio.
+//
+// --only times one dataset's lines or the batch alone (without the peers for
+// the batch).
 //
 // --large N instead generates N instances of the continuous kind, grows one
 // ID3 tree grown out at Split No 1 on its split and prints the process's peak
@@ -346,7 +350,7 @@ int large(const fs::path& datadir, int instances) {
     return 0;
 }
 
-int compare(const fs::path& datadir, int repeat, int batchruns) {
+int compare(const fs::path& datadir, int repeat, int batchruns, const std::string& part) {
     std::cout << "Generating into " << datadir.string() << '\n';
     boxes().quiet = true;
     const Tgenerated cont = writecontinuous(datadir, 10000);
@@ -355,12 +359,13 @@ int compare(const fs::path& datadir, int repeat, int batchruns) {
     Bench bench(datadir);
 
     std::cout << "Peers (python3, scikit-learn, pandas)...\n";
-    const Tpeers peers = runpeers({cont.trainfile.string(), cont.testfile.string(), mixed.trainfile.string(),
+    const Tpeers peers = part == "batch" ? Tpeers{{}, "not asked for"} : runpeers({cont.trainfile.string(), cont.testfile.string(), mixed.trainfile.string(),
                                    mixed.testfile.string(), formatint(repeat)});
     if (!peers.missing.empty()) std::cout << "  the peers are not timed: " << peers.missing << '\n';
 
     for (const Tgenerated* g : {&cont, &mixed}) {
         const std::string tag = g == &cont ? "continuous" : "mixed";
+        if (!part.empty() && part != tag) continue;
         std::cout << g->name << " (" << g->instances << " x " << g->features << ", stored split "
                   << g->instances / 2 << " / " << g->instances - g->instances / 2 << "), one thread:\n";
         std::map<std::string, double> id3;
@@ -395,6 +400,7 @@ int compare(const fs::path& datadir, int repeat, int batchruns) {
              "at most 1");
     }
 
+    if (!part.empty() && part != "batch") return 0;
     const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
     const int runs = batchruns > 0 ? batchruns : 2 * cores;
     bench.options() = TOptions{};
@@ -415,10 +421,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path folder;
     int repeat = 3, batchruns = 0, largecount = 0;
+    std::string part;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool more = i + 1 < args.size();
         if (args[i] == "--folder" && more) {
             folder = args[++i];
+        } else if (args[i] == "--only" && more && (args[i + 1] == "continuous" || args[i + 1] == "mixed" ||
+                                                   args[i + 1] == "batch")) {
+            part = args[++i];
         } else if ((args[i] == "--repeat" || args[i] == "--batch" || args[i] == "--large") && more) {
             const auto n = varno::parseint(args[i + 1]);
             if (!n || *n < 1) {
@@ -428,7 +438,8 @@ int main(int argc, char** argv) {
             (args[i] == "--repeat" ? repeat : args[i] == "--batch" ? batchruns : largecount) = *n;
             ++i;
         } else {
-            std::cerr << "usage: varno-compare [--folder DIR] [--repeat N] [--batch N] [--large N]\n";
+            std::cerr << "usage: varno-compare [--folder DIR] [--repeat N] [--batch N] [--large N]\n"
+                         "                     [--only continuous|mixed|batch]\n";
             return 2;
         }
     }
@@ -441,7 +452,7 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(folder);
         rc = largecount > 0 ? varno::compare::large(folder, largecount)
-                            : varno::compare::compare(folder, repeat, batchruns);
+                            : varno::compare::compare(folder, repeat, batchruns, part);
     } catch (const std::exception& error) {
         std::cerr << "varno-compare: " << error.what() << '\n';
     }

@@ -70,6 +70,40 @@ void setnumber(Tfeature& f, std::string_view text, int column) {
     }
 }
 
+// Fills e, which holds the definition's layout with every feature missing,
+// from one text line. A column is the text between runs of separators, its
+// blanks dropped; scratch holds a column that had blanks. A column that ends
+// the line counts only when something of it is left.
+void parseinto(std::string_view line, const TData& data, Telement& e, std::string& scratch) {
+    const char separator = data.separator;
+    int column = 0;
+    int k = 0;
+    std::size_t i = line.find_first_not_of(separator);
+    while (i < line.size()) {
+        std::size_t end = line.find(separator, i);
+        const bool last = end == std::string_view::npos;
+        if (last) end = line.size();
+        std::string_view field = line.substr(i, end - i);
+        if (field.find(' ') != std::string_view::npos) {
+            scratch.clear();
+            for (const char c : field)
+                if (c != ' ') scratch += c;
+            field = scratch;
+        }
+        if (last && field.empty()) break;
+        ++column;
+        if (isused(data, column) && ++k <= data.featurecount) {
+            Tfeature& f = e.features[at(k)];
+            if (field != kMissing) setnumber(f, field, column);
+            f.text.assign(field);
+            for (char& c : f.text)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (last) break;
+        i = line.find_first_not_of(separator, end);
+    }
+}
+
 // A read of an existing file; an allocation failure ends the program.
 template <class Read>
 bool guarded(const std::filesystem::path& name, Read read) {
@@ -119,30 +153,8 @@ std::vector<std::string> splitlines(const std::string& bytes) {
 
 Telement parseline(const std::string& line, const TData& data) {
     Telement e = missinginstance(data);
-    const char separator = data.separator;
-    int column = 0;
-    int k = 0;
-    std::string field;
-    auto endcolumn = [&] {
-        ++column;
-        if (!isused(data, column) || ++k > data.featurecount) return;
-        Tfeature& f = e.features[at(k)];
-        if (field != kMissing) setnumber(f, field, column);
-        f.text = lowercase(field);
-    };
-    std::size_t i = line.find_first_not_of(separator);
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == separator) {
-            endcolumn();
-            field.clear();
-            i = line.find_first_not_of(separator, i);
-            continue;
-        }
-        if (c != ' ') field += c;
-        ++i;
-    }
-    if (!field.empty()) endcolumn();
+    std::string scratch;
+    parseinto(line, data, e, scratch);
     return e;
 }
 
@@ -199,11 +211,19 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
     std::vector<std::string> lines = splitlines(*bytes);
     Pnode read = newset();
     read->instances.reserve(lines.size());
+    const Telement blank = missinginstance(data);
+    std::string scratch;
     std::size_t kept = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (lines[n].empty()) continue;
         try {
-            addinstance(*read, records ? parserecord(splitfields(lines[n]), data) : parseline(lines[n], data));
+            if (records) {
+                addinstance(*read, parserecord(splitfields(lines[n]), data));
+            } else {
+                Telement e = blank;
+                parseinto(lines[n], data, e, scratch);
+                addinstance(*read, std::move(e));
+            }
         } catch (const std::runtime_error& e) {
             prompter().message("The data file " + name.string() + " cannot be read: line " +
                                formatint(static_cast<std::int64_t>(n) + 1) + ", " + e.what() + ".");

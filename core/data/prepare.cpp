@@ -38,7 +38,14 @@ std::optional<double> statistic(const Telement& statistics, int k) {
 }  // namespace
 
 void fillmissing(Tnode& set, int n, const std::vector<Tfeaturedef>& featuredefs) {
-    if (set.instances.empty()) return;
+    // Most files miss nothing: they then cost one look at each value, not a centre.
+    const auto misses = [n](const Telement& e) {
+        const std::size_t end = std::min(e.features.size(), at(n) + 1);
+        for (std::size_t k = 1; k < end; ++k)
+            if (e.features[k].text == kMissing) return true;
+        return false;
+    };
+    if (std::none_of(set.instances.begin(), set.instances.end(), misses)) return;
     Telement centre;
     meaninstance(set, n, featuredefs, centre, false);
     for (int k = 1; k <= n; ++k) {
