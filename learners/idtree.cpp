@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace varno {
@@ -46,17 +48,33 @@ void TIdtree::applysplit(Tnode& node) {
 
 void TIdtree::leafmade(Tnode& node) { node.impurity = nodeimpurity(node, partitionmerit); }
 
+void TIdtree::buildtree(Tnode& node) {
+    values_.build(node, data);
+    grow(node);
+    values_.clear();
+}
+
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     Tchoice best;
     const int features = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
-    collectvalues(node);
+    const std::vector<int> classes = classesof(node);
+    const bool memo = values_.look(node);
+    bool collected = false;   // valuelists hold the node's texts
+    std::vector<double> fromtexts;
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
             const auto merit = discretemerit(node, k, data.classfeature, partitionmerit);
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
-            Tcutpick pick = bestcutsupto(node, k, splitno);
+            std::optional<std::span<const double>> values = memo ? values_.numbers(k) : std::nullopt;
+            if (!values) {
+                if (!collected) collectvalues(node);
+                collected = true;
+                fromtexts = listvalues(valuelists[static_cast<std::size_t>(k)]);
+                values = fromtexts;
+            }
+            Tcutpick pick = bestcutsupto(node, k, splitno, *values, classes);
             if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
         }
     }

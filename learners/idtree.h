@@ -13,6 +13,7 @@
 // names and end handler) and then started.
 #include <vector>
 
+#include "core/tree/valuememo.h"
 #include "learners/univariate.h"
 
 namespace varno {
@@ -24,7 +25,7 @@ public:
     // Grows the subtree below node, the run's training set or a leaf of its
     // tree, through the growth walk of the tree learner base (nodes taken in
     // pre-order; a stop request leaves every node not yet visited unsplit).
-    void buildtree(Tnode& node) { grow(node); }
+    void buildtree(Tnode& node);
 
 protected:
     // An interactive run starts its page's progress and curves, grows, prunes
@@ -58,6 +59,7 @@ private:
     Tchoice bestsplit(const Tnode& node);
 
     Tchoice chosen_;            // of the node choosesplit decided last
+    Tvaluememo values_;         // the value lists' numbers of the instances being grown
 };
 
 }  // namespace varno

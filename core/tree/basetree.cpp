@@ -72,11 +72,22 @@ double TBasetree::bestcuts(const Tnode& set, int k, int m) {
 }
 
 Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most) const {
+    if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size() || most < 1) return {};
+    const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
+    return bestcutsupto(set, k, most, values, classesof(set));
+}
+
+Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most, std::span<const double> values,
+                                 std::span<const int> classes) const {
     Tcutpick pick;
-    if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size() || most < 1) return pick;
+    if (k < 1 || most < 1) return pick;
+    std::vector<double> keys;
+    keys.reserve(set.instances.size());
+    for (const Telement& e : set.instances) keys.push_back(featurevalue(e, k));
     // One search serves every number of cuts: it scores for each the tuples
     // that a search of its own would.
-    const Tcutsearch search = cutsearch(set, k, most);
+    const Tcutsearch search(keys, classes, values, classweights, static_cast<int>(data.classes.size()),
+                            partitionmerit, most);
     for (int m = 1; m <= most; ++m) {
         Tcutchoice choice = search.best(m, cutway);
         if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};

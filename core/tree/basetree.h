@@ -8,6 +8,7 @@
 // poll, the curve points, the progress, the leaf test and the placed count.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     // weighing every feature of a node collects them once. cuts is left as it
     // was; a caller splitting on the pick puts its bounds there first.
     Tcutpick bestcutsupto(const Tnode& set, int k, int most) const;
+    // The same from feature k's value list as numbers (in its order) and the
+    // class index of each instance of the set (classesof(set)), which a
+    // caller weighing every feature of a node makes once.
+    Tcutpick bestcutsupto(const Tnode& set, int k, int most, std::span<const double> values,
+                          std::span<const int> classes) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's
