@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "core/tree/featurekeys.h"
+
 namespace varno {
 
 TIdtree::TIdtree(const Runlinks& links) : TUnivariate(links) {
@@ -60,7 +62,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     const std::vector<int> classes = classesof(node);
     const bool memo = values_.look(node);
     bool collected = false;   // valuelists hold the node's texts
-    std::vector<double> fromtexts;
+    std::vector<double> fromtexts, keyvalues;
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
@@ -68,13 +70,17 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
             std::optional<std::span<const double>> values = memo ? values_.numbers(k) : std::nullopt;
-            if (!values) {
+            std::optional<std::span<const double>> keys = values ? values_.keys(k) : std::nullopt;
+            if (!values || !keys) {
                 if (!collected) collectvalues(node);
                 collected = true;
                 fromtexts = listvalues(valuelists[static_cast<std::size_t>(k)]);
                 values = fromtexts;
+                keyvalues.clear();
+                for (const Telement& e : node.instances) keyvalues.push_back(featurevalue(e, k));
+                keys = keyvalues;
             }
-            Tcutpick pick = bestcutsupto(node, k, splitno, *values, classes);
+            Tcutpick pick = bestcutsupto(splitno, *keys, *values, classes);
             if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
         }
     }

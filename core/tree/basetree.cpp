@@ -74,16 +74,16 @@ double TBasetree::bestcuts(const Tnode& set, int k, int m) {
 Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most) const {
     if (k < 1 || static_cast<std::size_t>(k) >= valuelists.size() || most < 1) return {};
     const std::vector<double> values = listvalues(valuelists[static_cast<std::size_t>(k)]);
-    return bestcutsupto(set, k, most, values, classesof(set));
-}
-
-Tcutpick TBasetree::bestcutsupto(const Tnode& set, int k, int most, std::span<const double> values,
-                                 std::span<const int> classes) const {
-    Tcutpick pick;
-    if (k < 1 || most < 1) return pick;
     std::vector<double> keys;
     keys.reserve(set.instances.size());
     for (const Telement& e : set.instances) keys.push_back(featurevalue(e, k));
+    return bestcutsupto(most, keys, values, classesof(set));
+}
+
+Tcutpick TBasetree::bestcutsupto(int most, std::span<const double> keys, std::span<const double> values,
+                                 std::span<const int> classes) const {
+    Tcutpick pick;
+    if (most < 1) return pick;
     // One search serves every number of cuts: it scores for each the tuples
     // that a search of its own would.
     const Tcutsearch search(keys, classes, values, classweights, static_cast<int>(data.classes.size()),

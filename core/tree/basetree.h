@@ -72,10 +72,11 @@ public:
     // weighing every feature of a node collects them once. cuts is left as it
     // was; a caller splitting on the pick puts its bounds there first.
     Tcutpick bestcutsupto(const Tnode& set, int k, int most) const;
-    // The same from feature k's value list as numbers (in its order) and the
-    // class index of each instance of the set (classesof(set)), which a
-    // caller weighing every feature of a node makes once.
-    Tcutpick bestcutsupto(const Tnode& set, int k, int most, std::span<const double> values,
+    // The same from the instances' values of feature k (featurevalue, in
+    // list order), the value list as numbers (in its order) and the class
+    // index of each instance (classesof(set)), which a caller weighing every
+    // feature of a node makes once.
+    Tcutpick bestcutsupto(int most, std::span<const double> keys, std::span<const double> values,
                           std::span<const int> classes) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several

@@ -28,8 +28,25 @@ Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classe
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double v = values[i];
         if (std::isnan(v)) continue;
-        candidates_.push_back({static_cast<int>(i), v, histogram_.below(v + 0.0001), histogram_.atmost(v)});
+        candidates_.push_back({static_cast<int>(i), v, 0, 0});
         if (v < kLowestbound || v > kHighestbound) programmable_ = false;
+    }
+    // The candidates' reaches in ascending order of value, one walk along
+    // the sorted keys: v + 0.0001 and v never decrease as v grows.
+    std::vector<std::size_t> ascending(candidates_.size());
+    for (std::size_t i = 0; i < ascending.size(); ++i) ascending[i] = i;
+    std::sort(ascending.begin(), ascending.end(),
+              [this](std::size_t a, std::size_t b) { return candidates_[a].value < candidates_[b].value; });
+    std::size_t below = 0;
+    std::size_t atmost = 0;
+    const std::size_t distinct = histogram_.size();
+    for (const std::size_t i : ascending) {
+        Tcandidate& c = candidates_[i];
+        const double reach = c.value + 0.0001;
+        while (below < distinct && histogram_.key(below) < reach) ++below;
+        while (atmost < distinct && !(c.value < histogram_.key(atmost))) ++atmost;
+        c.reach = below;
+        c.atmost = atmost;
     }
 }
 

@@ -40,6 +40,7 @@ void Tvaluememo::clear() {
     features_.clear();
     looked_.clear();
     list_.clear();
+    keys_.clear();
 }
 
 void Tvaluememo::build(Tnode& set, const TData& data) {
@@ -90,6 +91,7 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
             memo.number[i] = static_cast<std::int32_t>(memo.values.size()) - 1;
         }
         memo.seen.assign(memo.values.size(), 0);
+        memo.raw = raw;
         memo.known = true;
     }
 }
@@ -124,6 +126,19 @@ std::optional<std::span<const double>> Tvaluememo::numbers(int k) {
         list_.push_back(memo.values[number]);
     }
     return std::span<const double>(list_);
+}
+
+}  // namespace varno
+
+namespace varno {
+
+std::optional<std::span<const double>> Tvaluememo::keys(int k) {
+    if (k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    if (!memo.known) return std::nullopt;
+    keys_.resize(looked_.size());
+    for (std::size_t i = 0; i < looked_.size(); ++i) keys_[i] = memo.raw[static_cast<std::size_t>(looked_[i])];
+    return std::span<const double>(keys_);
 }
 
 }  // namespace varno

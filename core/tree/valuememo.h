@@ -40,11 +40,16 @@ public:
     // The value list of numeric feature k over the set of the latest look()
     // that succeeded, as numbers; none when the feature is left to the texts.
     std::optional<std::span<const double>> numbers(int k);
+    // The values of feature k of those instances, in list order (as
+    // featurevalue gives them), read from one array rather than from each
+    // instance; none when the feature is left to the texts.
+    std::optional<std::span<const double>> keys(int k);
 
 private:
     struct Tfeaturememo {
         bool known = false;
         std::vector<std::int32_t> number;   // by instance: its index into values
+        std::vector<double> raw;            // by instance: its value
         std::vector<double> values;         // the distinct numbers, ascending
         std::vector<std::uint32_t> seen;    // by number: the pass that listed it last
     };
@@ -53,6 +58,7 @@ private:
     std::vector<Tfeaturememo> features_;    // by feature k, from 1
     std::vector<std::int32_t> looked_;      // the instances of the set looked at, in list order
     std::vector<double> list_;
+    std::vector<double> keys_;
     std::uint32_t pass_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/tree/featurekeys.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -64,8 +65,8 @@ void expectsame(std::optional<std::span<const double>> numbers, const std::vecto
 
 // Values whose texts round them (0.1 + 0.2 and 0.3 share the text "0.3"),
 // both zeros (one text "0"), tiny, huge and repeated values: the memo's
-// lists are the texts' lists, for the whole set and for part of it after
-// instances have moved into another set.
+// lists are the texts' lists, and its keys the instances' values, for the
+// whole set and for part of it after instances have moved into another set.
 TEST(Valuememo, ListsTheNumbersOfTheTextsInFirstSeenOrder) {
     setdecimalseparator('.');
     const TData data = definition();
@@ -91,6 +92,11 @@ TEST(Valuememo, ListsTheNumbersOfTheTextsInFirstSeenOrder) {
     ASSERT_TRUE(memo.look(*part));
     expectsame(memo.numbers(1), fromtexts(*part, 1));
     expectsame(memo.numbers(2), fromtexts(*part, 2));
+    for (const int k : {1, 2}) {
+        std::vector<double> values;
+        for (const Telement& e : part->instances) values.push_back(featurevalue(e, k));
+        expectsame(memo.keys(k), values);
+    }
     ASSERT_TRUE(memo.look(*set));
     expectsame(memo.numbers(1), fromtexts(*set, 1));
 }
