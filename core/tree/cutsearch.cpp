@@ -72,24 +72,44 @@ bool Tcutsearch::wholeweights(double total) const {
     return total < 9007199254740992.0;   // 2 to the 53rd
 }
 
+const Tcutsearch::Tvalueorder& Tcutsearch::valueorder() const {
+    if (valueorder_) return *valueorder_;
+    Tvalueorder order;
+    // From the second position on the values are not below the first entry's
+    // and never decrease; the first position takes any value up to the second's.
+    std::vector<double> sorted;
+    sorted.reserve(candidates_.size());
+    for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
+    std::sort(sorted.begin(), sorted.end());
+    const double first = candidates_.empty() ? 0.0 : candidates_.front().value;
+    order.from = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), first) - sorted.begin());
+    // Entries of sorted at or below each value from `from` on: equal values
+    // are neighbours, so one walk down from the top.
+    std::vector<std::size_t> atorbelow(sorted.size());
+    for (std::size_t i = sorted.size(); i-- > 0;)
+        atorbelow[i] = i + 1 < sorted.size() && !(sorted[i] < sorted[i + 1]) ? atorbelow[i + 1] : i + 1;
+    order.upto.assign(atorbelow.begin() + static_cast<std::ptrdiff_t>(order.from), atorbelow.end());
+    std::vector<std::size_t> reaches;
+    reaches.reserve(candidates_.size());
+    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
+    std::sort(reaches.begin(), reaches.end());
+    order.boundaries = static_cast<double>(std::unique(reaches.begin(), reaches.end()) - reaches.begin());
+    valueorder_ = std::move(order);
+    return *valueorder_;
+}
+
 double Tcutsearch::scoredcount(int m) const {
     if (m < 1 || candidates_.empty()) return 0.0;
     const auto all = static_cast<double>(candidates_.size());
     if (m == 1) return all;
-    // From the second position on the values are not below the first entry's
-    // and never decrease; the first position takes any value up to the second's.
-    std::vector<double> sorted;
-    for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
-    std::sort(sorted.begin(), sorted.end());
-    const double first = candidates_.front().value;
-    const auto from = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), first) - sorted.begin());
-    std::vector<std::size_t> upto;   // entries of sorted at or below each value from `from` on
-    for (std::size_t i = from; i < sorted.size(); ++i)
-        upto.push_back(static_cast<std::size_t>(std::upper_bound(sorted.begin(), sorted.end(), sorted[i]) - sorted.begin()));
+    const Tvalueorder& order = valueorder();
+    const std::vector<std::size_t>& upto = order.upto;
+    const std::size_t from = order.from;
     std::vector<double> ways;        // tuples ending at each value, so far
+    ways.reserve(upto.size());
     for (const std::size_t u : upto) ways.push_back(static_cast<double>(u));
+    std::vector<double> sums(ways.size() + 1, 0.0);
     for (int j = 3; j <= m; ++j) {
-        std::vector<double> sums(ways.size() + 1, 0.0);
         for (std::size_t i = 0; i < ways.size(); ++i) sums[i + 1] = sums[i] + ways[i];
         for (std::size_t i = 0; i < ways.size(); ++i) ways[i] = sums[upto[i] - from];
     }
@@ -102,10 +122,7 @@ Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
     if (way == Tcutway::enumerated) return enumerated(m);
     if (way == Tcutway::programmed) return programmed(m);
     if (m <= 1 || !programmable_) return enumerated(m);
-    std::vector<std::size_t> reaches;
-    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
-    std::sort(reaches.begin(), reaches.end());
-    const auto boundaries = static_cast<double>(std::unique(reaches.begin(), reaches.end()) - reaches.begin());
+    const double boundaries = valueorder().boundaries;
     // Scoring a tuple costs about as much as 20 steps of the programme's pass
     // over pairs of bounds, which also has a fixed cost.
     const double enumeration = 20.0 * scoredcount(m);

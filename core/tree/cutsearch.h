@@ -20,6 +20,7 @@
 // the cut values can make, which stays fast when the tuples are many.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -87,7 +88,15 @@ private:
     };
     struct Tpasses;
 
+    // What the choice of a way reads for every m, made once.
+    struct Tvalueorder {
+        std::size_t from = 0;              // candidates' sorted values below the first entry's
+        std::vector<std::size_t> upto;     // from `from` on: sorted values at or below each
+        double boundaries = 0.0;           // distinct reaches
+    };
+
     Tcutchoice choice(double merit, const std::vector<std::size_t>& tuple) const;
+    const Tvalueorder& valueorder() const;
     // Every class weight is a whole number and the weights of `total` stay
     // whole numbers a double holds exactly.
     bool wholeweights(double total) const;
@@ -102,6 +111,7 @@ private:
     std::size_t highest_;                  // distinct keys below kHighestbound + 0.0001
     bool programmable_ = true;
     mutable std::shared_ptr<const Tpasses> passes_;   // of the largest m asked so far
+    mutable std::optional<Tvalueorder> valueorder_;
 };
 
 }  // namespace varno
