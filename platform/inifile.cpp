@@ -52,6 +52,8 @@ bool isblankline(std::string_view line) { return trimblanks(line).empty(); }
 
 }  // namespace
 
+Status storablesection(std::string_view section) { return checksection(section); }
+
 Status TIniFile::load(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);

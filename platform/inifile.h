@@ -23,6 +23,10 @@
 
 namespace varno {
 
+// Whether a section of that name can be written: refused as writestring
+// refuses it.
+Status storablesection(std::string_view section);
+
 class TIniFile {
 public:
     TIniFile() = default;

@@ -33,6 +33,7 @@
 #include "workbench/pages/selectpage.h"
 #include "workbench/pages/viewpage.h"
 #include "workbench/pages/viewtreepage.h"
+#include "workbench/widgets/datasetmodel.h"
 #include "workbench/widgets/icons.h"
 #include "workbench/windowpublisher.h"
 
@@ -121,7 +122,9 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     Timer1->setSingleShot(true);
 
     state_ = std::make_unique<Workbench>(*this, runtimerandom());
+    datasetmodel_ = std::make_unique<Datasetmodel>(state_->datasets);
     buildpages();
+    showdatasets();
     buildviewmenu();
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =
@@ -252,6 +255,17 @@ void TForm1::optionhandled(const QString& control) {
 // The sockets follow the mode only at the next start.
 void TForm1::CsmodeClick() {
     batchrunspage_->showserver(optionspage_->clientserverchoice() == Clientserverchoice::server);
+}
+
+// A dataset added or removed on the Data Definition page appears or goes in
+// every list at once, and positions stay data-set indexes everywhere.
+void TForm1::showdatasets() {
+    std::vector<TComboBox*> combos{datadefinitionpage_->datasetlist()};
+    for (const Learnerpage* page : learnerpages_) combos.push_back(page->datasetlist);
+    combos.push_back(selectpage_->datasetlist());
+    combos.push_back(viewtreepage_->datasetlist());
+    for (TComboBox* combo : combos) combo->setlist(*datasetmodel_);
+    resultspage_->showdatasets(*datasetmodel_);
 }
 
 std::vector<QWidget*> TForm1::datasetlists() const {

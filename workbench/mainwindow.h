@@ -28,6 +28,7 @@ class Aboutpage;
 class Batchrunspage;
 class Clientservermode;
 class Datadefinitionpage;
+class Datasetmodel;
 class Learnerpage;
 class Mainbridge;
 class Optionbinder;
@@ -48,6 +49,8 @@ class TForm1 : public QMainWindow, public Rundriverhost {
     Unshownview unshownview_;
     std::unique_ptr<Windowpublisher> publisher_;
     std::unique_ptr<Workbench> state_;
+    // Over the state's datasets; every dataset list of the window shows it.
+    std::unique_ptr<Datasetmodel> datasetmodel_;
 
 public:
     // The pages of PageControl1, by index.
@@ -83,6 +86,10 @@ public:
     varno::Optionspage& optionspage() { return *optionspage_; }
     varno::Batchrunspage& batchrunspage() { return *batchrunspage_; }
     varno::Viewtreepage& viewtreepage() { return *viewtreepage_; }
+    varno::Datadefinitionpage& datadefinitionpage() { return *datadefinitionpage_; }
+
+    // The one dataset list that every dataset list of the window shows.
+    Datasetmodel& datasetmodel() { return *datasetmodel_; }
 
     // The server and client sockets; switched on once every definition exists.
     Clientservermode& clientserver() { return *clientserver_; }
@@ -96,7 +103,7 @@ public:
     // user input but closing the window (that of a box shown meanwhile too).
     void servewhilewaiting() override;
 
-    // The eleven dataset lists, in the order they are filled.
+    // The eleven dataset lists, each showing the dataset model.
     std::vector<QWidget*> datasetlists() const;
 
 signals:
@@ -117,13 +124,13 @@ protected:
 
 private:
     void buildpages();
+    void showdatasets();
     void buildviewmenu();
     // The option binder's handlers reach beyond the option values here.
     void optionhandled(const QString& control);
 
     // Start-up steps.
     void readcatalogue();
-    void filldatasetlists(const QStringList& names);
     void makedatasets();
     void openargument(const std::string& argument);
 

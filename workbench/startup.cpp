@@ -43,47 +43,26 @@ void TForm1::readcatalogue() {
     state_->catalogue = TIniFile(cataloguepath());
     if (const Status loaded = state_->catalogue.load(cataloguepath()); !loaded)
         prompter().message(loaded.message() + "\nNo dataset is listed.");
-    QStringList names;
-    for (const std::string& name : datasetnames(state_->catalogue)) names.push_back(qtext(name));
-    filldatasetlists(names);
+    state_->datasets.assign(datasetnames(state_->catalogue));
 }
-
-void TForm1::filldatasetlists(const QStringList& names) {
-    for (QWidget* list : datasetlists()) {
-        if (auto* combo = qobject_cast<TComboBox*>(list)) {
-            combo->setitems(names);
-        } else if (auto* checklist = qobject_cast<QListWidget*>(list)) {
-            checklist->clear();
-            for (const QString& name : names) {
-                auto* item = new QListWidgetItem(name, checklist);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-        }
-    }
-}
-
 
 // A dataset whose data file the user finds elsewhere moves the data
 // directory, and the next dataset is looked up in the new one already.
 // The datasets whose data files are missing share one search for them.
 void TForm1::makedatasets() {
-    state_->datasets.clear();
-    const TComboBox& names = *datadefinitionpage_->datasetlist();
-    state_->datasets.reserve(static_cast<std::size_t>(names.count()) + 1);
+    Tdatasetlist& datasets = state_->datasets;
     std::set<std::string> files;
-    for (int i = 0; i < names.count(); ++i) files.insert(state_->catalogue.readstring(bytes(names.itemText(i)), "File"));
+    for (int i = 0; i < datasets.count(); ++i) files.insert(state_->catalogue.readstring(datasets.name(i), "File"));
     Tfoldersearch search(std::move(files));
-    for (int i = 0; i < names.count(); ++i) {
+    for (int i = 0; i < datasets.count(); ++i) {
         const std::filesystem::path before = state_->datadir;
         std::filesystem::path directory = before;
-        state_->datasets.push_back(TData::Create(state_->catalogue, bytes(names.itemText(i)), directory, {}, &search));
+        datasets.define(i, TData::Create(state_->catalogue, datasets.name(i), directory, {}, &search));
         if (directory != before) {
             const std::string parent = parentfolder(directory.string(), 1);
             optionspage_->setdirectories(directory.string(), parent + "/TREES", parent + "/RESULTS");
         }
     }
-    state_->datasets.emplace_back();
 }
 
 // Only the extension after the file name's last "." counts, letter case

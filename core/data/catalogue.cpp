@@ -35,10 +35,12 @@ int featurecolumn(std::string_view key) {
 
 std::filesystem::path cataloguepath() { return profilefolder() / kCataloguename; }
 
+bool datasetbefore(std::string_view a, std::string_view b) { return uppercase(a) < uppercase(b); }
+
 std::vector<std::string> datasetnames(const TIniFile& catalogue) {
     std::vector<std::string> names = catalogue.sections();
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return uppercase(a) < uppercase(b); });
+                     [](const std::string& a, const std::string& b) { return datasetbefore(a, b); });
     return names;
 }
 
@@ -110,6 +112,13 @@ Status writesection(TIniFile& catalogue, std::string_view name, const Tcatalogue
             return Status::failure("The feature line \"" + line + "\" uses the key of a dataset field");
         if (Status s = updated.writestring(name, key, textafterlast(line, '=')); !s) return s;
     }
+    // A feature key that no line names any more was a line the page removed:
+    // kept, it would come back as a line the next time the section is shown.
+    for (const std::string& key : updated.keys(name))
+        if (featurecolumn(key) > 0 &&
+            std::none_of(section.featurelines.begin(), section.featurelines.end(),
+                         [&](const std::string& line) { return sametext(textbefore(line, '='), key); }))
+            updated.erasekey(name, key);
     std::string available;
     for (std::size_t i = 0; i < section.checked.size(); ++i)
         if (section.checked[i]) available += formatint(static_cast<std::int64_t>(i) + 1) + " ";

@@ -21,6 +21,9 @@ inline constexpr const char* kDefinitionname = "data.def";
 // The catalogue in the profile folder.
 std::filesystem::path cataloguepath();
 
+// The order of dataset names: letter case of A-Z ignored.
+bool datasetbefore(std::string_view a, std::string_view b);
+
 // The dataset names, sorted with the letter case of A-Z ignored; a dataset's
 // index is its position in this list.
 std::vector<std::string> datasetnames(const TIniFile& catalogue);
@@ -61,9 +64,10 @@ Tcataloguesection readsection(const TIniFile& catalogue, std::string_view name);
 // Writes Separator, Class, File, Filetype, Directory, the key and value of
 // each feature line (the text before the first "=" and after the last), and
 // Available from the checked lines. A key already in the section keeps its
-// place; a new one is appended. Refused, with the profile unchanged: a name
-// the profile cannot hold, a feature line without "=" or whose key is one of
-// the six fields.
+// place; a new one is appended; a "Feature" key that no line names is
+// erased, so a removed line does not come back. Refused, with the profile
+// unchanged: a name the profile cannot hold, a feature line without "=" or
+// whose key is one of the six fields.
 Status writesection(TIniFile& catalogue, std::string_view name, const Tcataloguesection& section);
 
 // Erases the whole section; the dataset's files stay.

@@ -70,8 +70,8 @@ QStringList items(const QWidget* list) {
     QStringList texts;
     if (const auto* combo = qobject_cast<const QComboBox*>(list)) {
         for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i));
-    } else if (const auto* check = qobject_cast<const QListWidget*>(list)) {
-        for (int i = 0; i < check->count(); ++i) texts.push_back(check->item(i)->text());
+    } else if (const auto* check = qobject_cast<const QAbstractItemView*>(list)) {
+        for (int i = 0; i < check->model()->rowCount(); ++i) texts.push_back(check->model()->index(i, 0).data().toString());
     }
     return texts;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QtTest>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,13 +23,24 @@ class RecordingPrompter final : public Prompter {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> confirms;
+    std::vector<std::string> inputs;
+    // What the next OK/Cancel boxes answer; the next input boxes take the
+    // answers in order, then their default texts.
+    bool confirmanswer = true;
+    std::deque<std::string> answers;
 
     void message(const std::string& text) override { messages.push_back(text); }
     bool confirm(const std::string& text) override {
         confirms.push_back(text);
-        return true;
+        return confirmanswer;
     }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
+    std::string input(const std::string& text, const std::string& defaulttext) override {
+        inputs.push_back(text);
+        if (answers.empty()) return defaulttext;
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
     bool told(const std::string& part) const {
         for (const std::string& m : messages)

@@ -14,6 +14,7 @@
 #include "core/data/nodes.h"
 #include "core/run/options.h"
 #include "platform/inifile.h"
+#include "workbench/engine/datasetlist.h"
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/rundriver.h"
 
@@ -26,13 +27,16 @@ public:
     // host: what the driver reaches on the window; random: the generator the
     // half splits draw from.
     Workbench(Rundriverhost& host, TRandom& random);
+    ~Workbench();
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
     TIniFile catalogue;
     // One definition per dataset, in the order of the dataset lists, and a
-    // spare one left empty.
-    std::vector<TData> datasets;
+    // spare one left empty. The current dataset stays the same one when a
+    // dataset is added or removed before it, and none is current once it is
+    // removed itself.
+    Tdatasetlist datasets;
     // The catalogue's datasets, without the spare definition.
     std::int32_t datasetcount() const;
 
@@ -54,6 +58,19 @@ public:
     // Sets up, starts and releases the runs; it reads the values above.
     // Declared last, so its runs go before what they read.
     Rundriver driver;
+
+private:
+    // Keeps the driver's current data-set index on its dataset.
+    class Currentfollower final : public Datasetwatcher {
+    public:
+        explicit Currentfollower(Rundriver& driver) : driver_(driver) {}
+        void inserted(int position) override;
+        void erased(int position) override;
+
+    private:
+        Rundriver& driver_;
+    };
+    Currentfollower follower_{driver};
 };
 
 }  // namespace varno

@@ -3,10 +3,12 @@
 // comparison itself comes with its own code.
 #include <QWidget>
 
-class QListWidget;
+class QAbstractItemModel;
+class QListView;
 
 namespace varno {
 
+class Datasetchecks;
 class Workbench;
 
 class Resultspage final : public QWidget {
@@ -14,11 +16,17 @@ class Resultspage final : public QWidget {
 public:
     explicit Resultspage(Workbench& state, QWidget* parent = nullptr);
 
-    QListWidget* datasetlist() const { return CLB1; }
+    // CLB1 shows the datasets with a check box each.
+    void showdatasets(QAbstractItemModel& datasets);
+
+    QListView* datasetlist() const { return CLB1; }
+    // The datasets checked for comparing.
+    Datasetchecks* datasetchecks() const { return checks_; }
 
 private:
     Workbench& state_;
-    QListWidget* CLB1 = nullptr;
+    QListView* CLB1 = nullptr;
+    Datasetchecks* checks_ = nullptr;
 };
 
 }  // namespace varno

@@ -31,4 +31,31 @@ void TComboBox::setitems(const QStringList& items) {
     setCurrentIndex(-1);
 }
 
+void TComboBox::setlist(QAbstractItemModel& model) {
+    setModel(&model);
+    setItemIndex(-1);
+    // After the combo's own handlers, which may choose another item.
+    connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, &TComboBox::keepshown);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TComboBox::keepshown);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, &TComboBox::restoreshown);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, &TComboBox::restoreshown);
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { setItemIndex(-1); });
+}
+
+void TComboBox::keepshown() {
+    const int index = itemIndex();
+    shown_ = index >= 0 ? QPersistentModelIndex(model()->index(index, modelColumn(), rootModelIndex()))
+                        : QPersistentModelIndex();
+    typed_ = index >= 0 ? QString() : currentText();
+}
+
+void TComboBox::restoreshown() {
+    if (shown_.isValid()) {
+        setCurrentIndex(shown_.row());
+    } else {
+        setCurrentIndex(-1);
+        setEditText(typed_);
+    }
+}
+
 }  // namespace varno

@@ -4,6 +4,7 @@
 // nothing chosen yet); choosing an item or typing tells the handler, while the
 // program's own choice does not.
 #include <QComboBox>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 namespace varno {
@@ -18,10 +19,23 @@ public:
     void setItemIndex(int index);
     // Replaces the items; none is chosen.
     void setitems(const QStringList& items);
+    // Shows the items of a model that other lists share; none is chosen.
+    // Rows added or removed elsewhere leave the field as it was: the item it
+    // shows stays shown, a typed text stays, and when the item shown goes the
+    // field is emptied; the model made anew empties it too. Nothing is
+    // chosen for the user.
+    void setlist(QAbstractItemModel& model);
 
 signals:
     // The user chose an item or typed into the field.
     void changed();
+
+private:
+    void keepshown();
+    void restoreshown();
+
+    QPersistentModelIndex shown_;
+    QString typed_;
 };
 
 }  // namespace varno
