@@ -134,7 +134,8 @@ QWidget* Datadefinitionpage::makefeaturebox() {
     ListBox1 = named(new QListWidget(box), "ListBox1", tr("The kind of the feature lines to add"));
     ListBox1->addItems({QStringLiteral("ClassDef"), QStringLiteral("Integer"), QStringLiteral("String"),
                         QStringLiteral("Real")});
-    ListBox1->setMaximumWidth(ListBox1->fontMetrics().horizontalAdvance(QStringLiteral("ClassDef")) * 2);
+    const QFontMetrics metrics = fontMetrics();
+    ListBox1->setMaximumWidth(metrics.horizontalAdvance(QStringLiteral("ClassDef")) + 6 * metrics.averageCharWidth());
     SE17 = named(new TSpinEdit(1, 100, 1, box), "SE17", tr("How many lines one click on \">>\" adds"));
     BitBtn1 = named(new QPushButton(QStringLiteral(">>"), box), "BitBtn1", tr("Add lines of the selected kind"));
     BitBtn22 = named(new QPushButton(QStringLiteral("<<"), box), "BitBtn22", tr("Remove the selected line"));
@@ -142,6 +143,9 @@ QWidget* Datadefinitionpage::makefeaturebox() {
     BitBtn22->setEnabled(false);
     ListBox2 = named(new QListWidget(box), "ListBox2",
                      tr("One line per column of the data file; a checked column is used"));
+    // Wide enough for a line of a long data file with its check box.
+    ListBox2->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Feature100=ClassDef")) +
+                              8 * metrics.averageCharWidth());
     ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu = new QMenu(this);
     QAction* selectall = PopupMenu->addAction(tr("&Select All"));
