@@ -25,12 +25,6 @@ void TComboBox::setItemIndex(int index) {
     if (index == -1) setEditText(QString());
 }
 
-void TComboBox::setitems(const QStringList& items) {
-    clear();
-    addItems(items);
-    setCurrentIndex(-1);
-}
-
 void TComboBox::setlist(QAbstractItemModel& model) {
     setModel(&model);
     setItemIndex(-1);

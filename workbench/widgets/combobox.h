@@ -17,8 +17,6 @@ public:
     int itemIndex() const;
     // Chooses the item (-1: none, the field emptied) without telling the handler.
     void setItemIndex(int index);
-    // Replaces the items; none is chosen.
-    void setitems(const QStringList& items);
     // Shows the items of a model that other lists share; none is chosen.
     // Rows added or removed elsewhere leave the field as it was: the item it
     // shows stays shown, a typed text stays, and when the item shown goes the
