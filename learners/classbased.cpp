@@ -29,7 +29,7 @@ double meandistance(const TMatrix& a, const TMatrix& b) {
 
 std::optional<std::string> classselectionrefusal(std::int32_t code) {
     if (code >= Exchange && code <= Withall) return std::nullopt;
-    return "The class selection " + formatint(code) + " is none of 0 to 4.";
+    return "the class selection " + formatint(code) + " is none of the methods 0 to 4";
 }
 
 int TClassbased::classcount() const { return groupingdata().classcount; }
