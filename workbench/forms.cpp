@@ -25,8 +25,6 @@ Secondaryforms::Secondaryforms() {
         wizards_[static_cast<std::size_t>(n - 1)] =
             makeform(QStringLiteral("TWizard%1").arg(n),
                      QString::fromLatin1(kWizardcaptions[static_cast<std::size_t>(n - 1)]));
-    printtree_ = makeform(QStringLiteral("TPrinttreeform"), QString());
-    printtree_->resize(544, 375);
 }
 
 }  // namespace varno

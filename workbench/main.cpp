@@ -1,5 +1,5 @@
-// The program: the main window with its start-up, then the wizard's pages and
-// the tree page, then the event loop until the main window closes.
+// The program: the main window with its start-up and its tree page, then the
+// wizard's pages, then the event loop until the main window closes.
 #include <QApplication>
 #include <QLocale>
 

@@ -35,6 +35,7 @@
 #include "workbench/pages/viewtreepage.h"
 #include "workbench/widgets/datasetmodel.h"
 #include "workbench/widgets/icons.h"
+#include "workbench/widgets/printtreeform.h"
 #include "workbench/windowpublisher.h"
 
 namespace varno {
@@ -121,6 +122,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
 
+    printtreeform_ = std::make_unique<TPrinttreeform>();
     state_ = std::make_unique<Workbench>(*this, runtimerandom());
     datasetmodel_ = std::make_unique<Datasetmodel>(state_->datasets);
     buildpages();

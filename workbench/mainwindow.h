@@ -33,6 +33,7 @@ class Learnerpage;
 class Mainbridge;
 class Optionbinder;
 class Optionspage;
+class TPrinttreeform;
 class Resultspage;
 class Selectpage;
 class Viewpage;
@@ -87,6 +88,8 @@ public:
     varno::Batchrunspage& batchrunspage() { return *batchrunspage_; }
     varno::Viewtreepage& viewtreepage() { return *viewtreepage_; }
     varno::Datadefinitionpage& datadefinitionpage() { return *datadefinitionpage_; }
+    // The tree page: created at start-up, shown without being modal.
+    TPrinttreeform& printtreeform() { return *printtreeform_; }
 
     // The one dataset list that every dataset list of the window shows.
     Datasetmodel& datasetmodel() { return *datasetmodel_; }
@@ -148,6 +151,7 @@ private:
     varno::Optionspage* optionspage_ = nullptr;
     Optionbinder* binder_ = nullptr;
     std::unique_ptr<Clientservermode> clientserver_;
+    std::unique_ptr<TPrinttreeform> printtreeform_;
     bool closed_ = false;
     bool destroying_ = false;   // the window's events are no longer served
 };

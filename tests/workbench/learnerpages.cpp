@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(list.headerItem()->text(4), QStringLiteral("F5"));
         QCOMPARE(w.control<QTreeWidget>("ListView2").columnCount(), 5);
         QVERIFY(w.control<QProgressBar>("PB1").isHidden());
-        QVERIFY(accuracyline(w.control<Curvebox>("Paint2").accuracy(), 200, 100).has_value());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint2").accuracy(), QRect(0, 0, 200, 100)).has_value());
         QVERIFY(w.control<QProgressBar>("Gauge2").value() > 0);
         QVERIFY(w.prompter.messages.empty());
     }
@@ -293,7 +293,7 @@ private slots:
             QVERIFY2(status.panel(panel).isEmpty(), qPrintable(status.panel(panel)));
         for (const char* gauge : {"Gauge1", "Gauge2"}) QVERIFY2(w.control<QProgressBar>(gauge).value() == 0, gauge);
         for (const char* paint : {"Paint1", "Paint2"})
-            QVERIFY2(!accuracyline(w.control<Curvebox>(paint).accuracy(), 200, 100), paint);
+            QVERIFY2(!accuracyline(w.control<Curvebox>(paint).accuracy(), QRect(0, 0, 200, 100)), paint);
     }
 
     // Typing into a Dataset list starts nothing.

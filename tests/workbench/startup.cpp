@@ -18,6 +18,7 @@
 #include "workbench/forms.h"
 #include "workbench/pages/viewtreepage.h"
 #include "workbench/widgets/qttreeview.h"
+#include "workbench/widgets/printtreeform.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
 #include "workbench/widgets/stringgrid.h"
@@ -140,8 +141,11 @@ private slots:
         }
         QCOMPARE(forms.wizard(1).windowTitle(), QStringLiteral("Select Method?"));
         QCOMPARE(forms.wizard(11).windowTitle(), QStringLiteral("Results properties?"));
-        QCOMPARE(forms.printtreeform().objectName(), QStringLiteral("TPrinttreeform"));
-        QVERIFY(forms.printtreeform().windowTitle().isEmpty());
+        Window w;
+        const TPrinttreeform& page = w.form.printtreeform();
+        QCOMPARE(page.objectName(), QStringLiteral("TPrinttreeform"));
+        QVERIFY(page.isWindow() && page.isHidden() && page.windowTitle().isEmpty());
+        QCOMPARE(page.size(), QSize(544, 375));
     }
 
     void everystoredvaluemakesaroundtrip() {
