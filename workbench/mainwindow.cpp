@@ -36,6 +36,9 @@
 #include "workbench/widgets/datasetmodel.h"
 #include "workbench/widgets/icons.h"
 #include "workbench/widgets/printtreeform.h"
+#include "workbench/widgets/qttreeview.h"
+#include "workbench/widgets/treepopup.h"
+#include "workbench/pages/learnertoolbar.h"
 #include "workbench/windowpublisher.h"
 
 namespace varno {
@@ -131,7 +134,9 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =
             std::make_unique<Pageview>(learnerpage(k), [this, k] { state_->viewlistpopup = k; });
+    buildtreecommands();
     publisher_ = std::make_unique<Windowpublisher>(batchrunspage_->batchstatus(), batchrunspage_->resultgrid());
+    publisher_->settreesaved([this](const std::filesystem::path& file) { viewtreepage_->treesaved(file); });
     clientserver_ = std::make_unique<Clientservermode>(*state_, *optionspage_, batchrunspage_->serverviews(), *Timer1);
     publisher_->setsender([this](const std::string& message) { return clientserver_->sendresult(message); });
     batchrunspage_->setjobqueue(
@@ -181,11 +186,30 @@ void TForm1::servewhilewaiting() {
 // A released run leaves nothing on its page; while the window closes the
 // pages keep its figures, since nothing follows them.
 void TForm1::forgetrun(int learner, const TRuntype&) {
+    state_->forgetfound(learner);
     Pageview& view = *pageviews_.at(static_cast<std::size_t>(learner));
     if (closed_)
         view.forgettree();
     else
         view.forget();
+}
+
+void TForm1::buildtreecommands() {
+    constexpr int kCart = 2;
+    for (int k = 0; k < kLearnercount; ++k) {
+        Learnerpage& page = learnerpage(k);
+        page.toolbar->settreepage(printtreeform_.get());
+        if (!page.treeview) continue;
+        new Treepopup(*page.treeview, k == kCart ? kPopupMenu5 : kPopupMenu2, [this] { Print1Click(); });
+        connect(page.treeview, &QTreeWidget::currentItemChanged, this, [this, k](QTreeWidgetItem* item) {
+            state_->foundnode = {item ? pageviews_[static_cast<std::size_t>(k)]->tree().nodeof(item) : nullptr, k};
+        });
+    }
+    new Treepopup(*viewtreepage_->treeview().widget(), kPopupMenu2, [this] { Print1Click(); });
+}
+
+void TForm1::Print1Click() {
+    if (const Tnode* node = state_->settledfound()) printtreeform_->showtree(*node);
 }
 
 void TForm1::setviewcolumns(const std::vector<std::string>& titles) { viewpage_->setcolumns(titles); }

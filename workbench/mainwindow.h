@@ -121,6 +121,9 @@ public slots:
     void CsmodeClick();
     // The view choice of the instance lists' popup menu.
     void Trainset1Click(int choice);
+    // "&View as Page" of the tree views' popups: the node found for the tree
+    // item selected last, drawn on the tree page once no run grows its tree.
+    void Print1Click();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
@@ -129,6 +132,9 @@ private:
     void buildpages();
     void showdatasets();
     void buildviewmenu();
+    // The tool bars' tree page, the tree views' popups and the node each
+    // tree view's selection finds.
+    void buildtreecommands();
     // The option binder's handlers reach beyond the option values here.
     void optionhandled(const QString& control);
 

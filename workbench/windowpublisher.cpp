@@ -33,7 +33,8 @@ void Windowpublisher::sendfailure(std::int32_t runno, std::int32_t split, const 
     if (sender_) sender_(failuremessage(runno, split, reason));
 }
 
-// The saved trees are listed when the View Tree page shows a dataset's folder.
-void Windowpublisher::treesaved(const std::filesystem::path&) {}
+void Windowpublisher::treesaved(const std::filesystem::path& file) {
+    if (treesaved_) treesaved_(file);
+}
 
 }  // namespace varno

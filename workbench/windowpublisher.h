@@ -27,11 +27,14 @@ public:
     // Sends a result message to the server; false when none is connected.
     void setsender(std::function<bool(const std::string&)> sender) { sender_ = std::move(sender); }
     void treesaved(const std::filesystem::path& file) override;
+    // Told of every tree file written.
+    void settreesaved(std::function<void(const std::filesystem::path&)> told) { treesaved_ = std::move(told); }
 
 private:
     TStatusbar& batchstatus_;
     TStringGrid& batchgrid_;
     std::function<bool(const std::string&)> sender_;
+    std::function<void(const std::filesystem::path&)> treesaved_;
 };
 
 }  // namespace varno

@@ -312,7 +312,7 @@ void TDatareader::halfsplit(Tnode& all, Pnode& test, TRandom& random) {
 
 bool TDatareader::writesplitfiles(const std::filesystem::path& trainname,
                                   const std::filesystem::path& testname) const {
-    if (splitread_ == 0 || splitread_ != read_ || splitflags_.size() != datalines_.size() + 1) {
+    if (!halfsplitheld()) {
         prompter().message("Split files cannot be written: the last half split was not made of the file read last.");
         return false;
     }

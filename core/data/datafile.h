@@ -73,6 +73,11 @@ public:
     // or the split set was not the one read).
     bool writesplitfiles(const std::filesystem::path& trainname, const std::filesystem::path& testname) const;
 
+    // The lines held are those the last half split divided, so
+    // writesplitfiles can store them.
+    bool halfsplitheld() const {
+        return splitread_ != 0 && splitread_ == read_ && splitflags_.size() == datalines_.size() + 1;
+    }
     const std::vector<std::string>& datalines() const { return datalines_; }
     std::int32_t instancecount() const { return static_cast<std::int32_t>(datalines_.size()); }
     // Flag i (from 1) true: instance i went to the test half.

@@ -269,6 +269,12 @@ Treeload loadtreefile(const fs::path& filename, Pnode& root) {
     return Treeload::loaded;
 }
 
+fs::path treedatasetfolder(const fs::path& treedir, std::string_view directory) {
+    fs::path path = treedir;
+    for (const auto& piece : safepieces(directory, "dataset folder")) path /= piece;
+    return path;
+}
+
 fs::path treefilepath(const fs::path& treedir, std::string_view directory, std::string_view learnername,
                       bool postpruning, int splitno, std::string_view trainfile) {
     const auto learner = safepieces(learnername, "learner folder");
@@ -277,8 +283,7 @@ fs::path treefilepath(const fs::path& treedir, std::string_view directory, std::
     if (stem.empty() || stem == "." || stem == ".." || stem.find('\0') != std::string::npos)
         throw Treefileerror("the training file \"" + std::string(trainfile) + "\" gives no tree file name");
 
-    fs::path path = treedir;
-    for (const auto& piece : safepieces(directory, "dataset folder")) path /= piece;
+    fs::path path = treedatasetfolder(treedir, directory);
     path /= learner.front();
     path /= postpruning ? "post" : "pre";
     path /= formatint(splitno);

@@ -82,6 +82,12 @@ enum class Treeload { loaded, empty, missing, refused };
 // both cases and for an empty file root stays as it was.
 Treeload loadtreefile(const std::filesystem::path& filename, Pnode& root);
 
+// The folder of a dataset's saved trees: the tree directory / the dataset
+// folder, "\" and "/" separating folders and empty pieces skipped. Refused
+// (Treefileerror): a "." or ".." piece, which would leave the tree directory,
+// and a NUL.
+std::filesystem::path treedatasetfolder(const std::filesystem::path& treedir, std::string_view directory);
+
 // The file a finished run saves its tree to: tree directory / dataset folder /
 // learner folder / "post" or "pre" / Split No / stem of the training file's
 // name + ".tree". "\" and "/" in the dataset folder separate folders and

@@ -49,14 +49,4 @@ std::vector<Boxplace> layouttree(const Treeoutline& outline, int width, int heig
     return places;
 }
 
-void placetree(Tnode& root, int width, int height) {
-    const std::vector<Boxplace> places = layouttree(outlinetree(root), width, height);
-    std::size_t i = 0;
-    walklevels(root, [&places, &i](Tnode& node, int, int) {
-        node.drawx = places[i].centrex();
-        node.drawy = places[i].centrey();
-        ++i;
-    });
-}
-
 }  // namespace varno

@@ -51,8 +51,4 @@ struct Boxplace {
 // picture width by height pixels.
 std::vector<Boxplace> layouttree(const Treeoutline& outline, int width, int height);
 
-// The nodes of the tree below root take the centres of their boxes on a
-// picture width by height as their drawx and drawy.
-void placetree(Tnode& root, int width, int height);
-
 }  // namespace varno

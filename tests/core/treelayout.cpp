@@ -82,17 +82,6 @@ TEST(Treelayout, OutlineFollowsTheLevelsOfTheTree) {
     EXPECT_EQ(parents, (std::vector<int>{-1, 0, 0, 1, 1}));
 }
 
-TEST(Treelayout, DrawingWritesTheBoxCentresIntoTheNodes) {
-    Tnode root("All", "", ' ', nullptr, 0);
-    twoleaves(root);
-    placetree(root, 400, 300);
-    EXPECT_EQ(root.drawx, 200);
-    EXPECT_EQ(root.drawy, 75);
-    EXPECT_EQ(root.children[0]->drawx, 100);
-    EXPECT_EQ(root.children[1]->drawx, 300);
-    EXPECT_EQ(root.children[1]->drawy, 225);
-}
-
 TEST(Treelayout, ADeepChainIsLaidOutWithoutRecursion) {
     Tnode root("All", "", ' ', nullptr, 0);
     Tnode* node = &root;

@@ -87,8 +87,6 @@ private slots:
         {
             Pnode root = twoleaves();
             page.showtree(*root);
-            QCOMPARE(root->drawx, (page.Paint1->width() - 80) / 2 + 40);
-            QVERIFY(root->children[1]->drawx > root->children[0]->drawx);
         }
         QCOMPARE(page.Paint1->outline().nodes.size(), std::size_t{3});
         page.resize(300, 200);

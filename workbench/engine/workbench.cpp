@@ -22,4 +22,20 @@ void Workbench::Currentfollower::erased(int position) {
         --driver_.datasetindex;
 }
 
+void Workbench::forgetfound(int owner) {
+    if (foundnode.owner == owner) foundnode = {};
+}
+
+const Tnode* Workbench::settledfound() {
+    if (!foundnode.node) return nullptr;
+    if (foundnode.owner == kViewtreeowner) return viewtree ? foundnode.node : nullptr;
+    return settledtree(foundnode.owner) ? foundnode.node : nullptr;
+}
+
+Tnode* Workbench::settledtree(int learner) {
+    if (learner < 0 || learner >= kLearnercount) return nullptr;
+    TRuntype* run = driver.pagerun(learner);
+    return run && run->ended() ? run->trainset.get() : nullptr;
+}
+
 }  // namespace varno

@@ -52,6 +52,24 @@ public:
     std::array<bool, kLearnercount> hasrun{};
     // The tree loaded on the View Tree page.
     Pnode viewtree;
+
+    // The node found for the tree item selected last on any page, with the
+    // tree that holds it: a learner's latest run (its learner index) or the
+    // View Tree page's tree. It is forgotten when that tree is released or
+    // replaced, so it never outlives its tree.
+    static constexpr int kViewtreeowner = -1;
+    struct Foundnode {
+        const Tnode* node = nullptr;
+        int owner = kViewtreeowner;
+    };
+    Foundnode foundnode;
+    void forgetfound(int owner);
+    // The found node, when its tree still exists and no run is growing it
+    // any more; nullptr otherwise.
+    const Tnode* settledfound();
+    // The tree of the learner's latest run once its thread has ended; nullptr
+    // while it grows, or without a run.
+    Tnode* settledtree(int learner);
     // The learner whose popup menu the View page's list carries.
     int viewlistpopup = 1;
 

@@ -13,6 +13,7 @@
 
 #include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
+#include "workbench/pages/learnertoolbar.h"
 #include "workbench/widgets/curvebox.h"
 #include "workbench/widgets/qttreeview.h"
 #include "workbench/widgets/statusbar.h"
@@ -52,6 +53,8 @@ Learnerpage::Learnerpage(Workbench& state, const Learnerpagenames& names, QWidge
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
+    toolbar = new Learnertoolbar(state, names.learner, this);
+    top->addWidget(toolbar, 0, Qt::AlignVCenter);
     auto* data = new QGroupBox(tr("Data Set"), this);
     auto* datarow = new QHBoxLayout(data);
     auto* label = new QLabel(tr("Dataset"), data);

@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace varno {
 
 class Curvebox;
+class Learnertoolbar;
 class Workbench;
 class TComboBox;
 class TStatusbar;
@@ -54,6 +55,7 @@ public:
     // starts nothing.
     void ComboBox2Change();
 
+    Learnertoolbar* toolbar = nullptr;
     TComboBox* datasetlist = nullptr;
     QTreeWidget* treeview = nullptr;
     QTreeWidget* instancelist = nullptr;

@@ -43,13 +43,10 @@ TPrinttreeform::TPrinttreeform(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](const QPoint& at) { PopupMenu1->popup(Paint1->mapToGlobal(at)); });
 }
 
-void TPrinttreeform::showtree(Tnode& root) {
+void TPrinttreeform::showtree(const Tnode& root) {
     Paint1->showtree(outlinetree(root));
     show();
     raise();
-    // The box's size once the page is laid out, as the nodes' centres say.
-    layout()->activate();
-    placetree(root, Paint1->width(), Paint1->height());
 }
 
 void TPrinttreeform::print(QPrinter& printer) const {

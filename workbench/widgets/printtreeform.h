@@ -20,9 +20,8 @@ class TPrinttreeform : public QWidget {
 public:
     explicit TPrinttreeform(QWidget* parent = nullptr);
 
-    // Shows the page and draws the tree below root on it; the nodes keep the
-    // centres of their boxes at the paint box's size.
-    void showtree(Tnode& root);
+    // Shows the page and draws the tree below root on it.
+    void showtree(const Tnode& root);
     // Prints the page as it is shown, scaled to fit the printer's page.
     void print(QPrinter& printer) const;
 
