@@ -201,8 +201,9 @@ void TForm1::buildtreecommands() {
         page.toolbar->settreepage(printtreeform_.get());
         if (!page.treeview) continue;
         new Treepopup(*page.treeview, k == kCart ? kPopupMenu5 : kPopupMenu2, [this] { Print1Click(); });
+        // A view emptied selects nothing, so the node found stays.
         connect(page.treeview, &QTreeWidget::currentItemChanged, this, [this, k](QTreeWidgetItem* item) {
-            state_->foundnode = {item ? pageviews_[static_cast<std::size_t>(k)]->tree().nodeof(item) : nullptr, k};
+            if (item) state_->foundnode = {pageviews_[static_cast<std::size_t>(k)]->tree().nodeof(item), k};
         });
     }
     new Treepopup(*viewtreepage_->treeview().widget(), kPopupMenu2, [this] { Print1Click(); });

@@ -220,7 +220,9 @@ void Viewtreepage::loadtree(const std::filesystem::path& file) {
 }
 
 void Viewtreepage::TreeView4Change(QTreeWidgetItem* item) {
-    const Tnode* node = item ? view_->nodeof(item) : nullptr;
+    // A view emptied selects nothing, so the node found stays.
+    if (!item) return;
+    const Tnode* node = view_->nodeof(item);
     state_.foundnode = {node, Workbench::kViewtreeowner};
     if (!node) return;
     SB5->setpanel(0, qtext(formatfixed(node->impurity, 4)));
