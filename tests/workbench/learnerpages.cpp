@@ -188,7 +188,7 @@ private slots:
         QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
         QCOMPARE(w.control<QTreeWidget>("ListView4").columnCount(), 5);
         QVERIFY(w.control<QProgressBar>("PB2").isHidden());
-        QVERIFY(accuracyline(w.control<Curvebox>("Paint4").accuracy(), 200, 100).has_value());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint4").accuracy(), QRect(0, 0, 200, 100)).has_value());
         QVERIFY(w.control<QProgressBar>("Gauge4").value() > 0);
         QCOMPARE(w.form.state().viewlistpopup, kCart);
         QVERIFY(w.prompter.messages.empty());
