@@ -297,6 +297,10 @@ TEST_F(Treefiletest, MissingAndEmptyFilesLeaveTheTreeHeld) {
 TEST(Treefilepath, IsBuiltFromSafePieces) {
     const fs::path trees = "/t/TREES";
     EXPECT_EQ(treefilepath(trees, "iris", "Idtree", false, 5, "/d/iris/RUN3.tra"), "/t/TREES/iris/Idtree/pre/5/RUN3.tree");
+    // The folder the tree viewer makes for a dataset: refused before anything is made when it leaves.
+    EXPECT_EQ(treedatasetfolder(trees, "uci\\iris\\"), "/t/TREES/uci/iris");
+    EXPECT_THROW(treedatasetfolder(trees, "..\\outside\\iris"), Treefileerror);
+    EXPECT_THROW(treedatasetfolder(trees, "iris/./x"), Treefileerror);
     EXPECT_EQ(treefilepath(trees, "iris", "Geneticid3", true, 1, "a.b.tra"), "/t/TREES/iris/Geneticid3/post/1/a.b.tree");
     EXPECT_EQ(treefilepath(trees, "uci\\iris", "Idtree", true, 2, "C:\\data\\x.tra"), "/t/TREES/uci/iris/Idtree/post/2/x.tree");
     EXPECT_EQ(treefilepath(trees, "\\iris\\", "Idtree", false, 3, "noext"), "/t/TREES/iris/Idtree/pre/3/noext.tree");

@@ -313,19 +313,6 @@ private slots:
         QVERIFY(!w.form.state().foundnode.node);
     }
 
-    void adatasetfolderoutsidethetreedirectoryisrefused() {
-        Profile profile;
-        writedemo(profile, 1);
-        Window w;
-        w.start();
-        const int iris = w.control<TComboBox>("ComboBox11").findText(QStringLiteral("iris"));
-        w.form.state().datasets[static_cast<std::size_t>(iris)].directory = "..\\outside\\iris";
-        choose(w, "ComboBox11", "iris");
-        QVERIFY(w.prompter.told("leaves the tree directory"));
-        QVERIFY(!fs::exists(profile.folder / "outside"));
-        QVERIFY(!fs::exists(profile.folder / "TREES" / "outside"));
-    }
-
     void apathmenulistseachlevel() {
         Tpathlisting path;
         path.levels = {{{"a", "b", "c"}, 1}, {{"b1", "b2"}, 0}};
