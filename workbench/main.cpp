@@ -6,6 +6,7 @@
 #include "platform/mainthread.h"
 #include "platform/numbertext.h"
 #include "workbench/autorun.h"
+#include "workbench/wizard.h"
 #include "workbench/forms.h"
 #include "workbench/mainwindow.h"
 #include "workbench/widgets/qtext.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     if (arguments.size() > 1) argument = varno::bytes(arguments.at(1));
     form.FormCreate(argument);
     varno::Secondaryforms forms;
+    varno::Batchwizard wizard(forms, form);
 
     varno::Autorun autorun(form);
     form.show();

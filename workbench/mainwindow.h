@@ -93,6 +93,7 @@ public:
 
     // The one dataset list that every dataset list of the window shows.
     Datasetmodel& datasetmodel() { return *datasetmodel_; }
+    varno::Resultspage& resultspage() { return *resultspage_; }
 
     // The server and client sockets; switched on once every definition exists.
     Clientservermode& clientserver() { return *clientserver_; }

@@ -17,6 +17,7 @@
 #include "workbench/engine/datasetlist.h"
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/rundriver.h"
+#include "workbench/engine/runparameter.h"
 
 namespace varno {
 
@@ -72,6 +73,8 @@ public:
     Tnode* settledtree(int learner);
     // The learner whose popup menu the View page's list carries.
     int viewlistpopup = 1;
+    // The batch wizard's answers, kept from one pass to the next.
+    TRunparameter runparameter;
 
     // Sets up, starts and releases the runs; it reads the values above.
     // Declared last, so its runs go before what they read.

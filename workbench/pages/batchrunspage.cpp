@@ -120,6 +120,8 @@ Batchrunspage::Batchrunspage(Workbench& state, QWidget* parent) : QWidget(parent
     RE1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editorlayout->addWidget(RE1, 1);
     auto* commands = new QHBoxLayout;
+    BitBtn10 = named(new QPushButton(tr("&Add Line"), editorpanel), "BitBtn10", tr("Build a batch line with the wizard"));
+    commands->addWidget(BitBtn10);
     BitBtn11 = named(new QPushButton(tr("&Run"), editorpanel), "BitBtn11", tr("Run every line of the batch"));
     BitBtn12 = named(new QPushButton(tr("&Save File"), editorpanel), "BitBtn12", tr("Save the lines as a batch file"));
     BitBtn13 = named(new QPushButton(tr("&Load File"), editorpanel), "BitBtn13", tr("Load the lines of a batch file"));
@@ -175,6 +177,9 @@ Batchrunspage::Batchrunspage(Workbench& state, QWidget* parent) : QWidget(parent
     SB9 = named(new TStatusbar({0, 0}, this), "SB9");
     layout->addWidget(SB9);
 
+    connect(BitBtn10, &QPushButton::clicked, this, [this] {
+        if (openwizard_) openwizard_();
+    });
     connect(BitBtn11, &QPushButton::clicked, this, [this] { run(); });
     connect(BitBtn12, &QPushButton::clicked, this, [this] { save(); });
     connect(BitBtn13, &QPushButton::clicked, this, [this] { load(); });
@@ -294,5 +299,13 @@ void Batchrunspage::loadeditor(const std::filesystem::path& file) {
 }
 
 void Batchrunspage::clear() { RE1->clear(); }
+
+void Batchrunspage::appendline(const std::string& line) {
+    std::vector<std::string> lines = editorlines();
+    lines.push_back(line);
+    QStringList text;
+    for (const std::string& each : lines) text.push_back(qtext(each));
+    RE1->setPlainText(text.join(u'\n'));
+}
 
 }  // namespace varno

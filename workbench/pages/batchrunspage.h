@@ -62,6 +62,9 @@ public:
     void load();
     // "&Clear".
     void clear();
+    // "&Add Line" opens the wizard, which appends its line as the editor's last.
+    void setwizard(std::function<void()> open) { openwizard_ = std::move(open); }
+    void appendline(const std::string& line);
 
     // Replaces the file dialogs (scripted runs).
     void setchooser(Batchfilechooser chooser) { chooser_ = std::move(chooser); }
@@ -84,8 +87,9 @@ private:
     Workbench& state_;
     Jobqueue jobqueue_;
     Batchfilechooser chooser_;
+    std::function<void()> openwizard_;
     QTextEdit* RE1 = nullptr;
-    QPushButton *BitBtn11 = nullptr, *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr;
+    QPushButton *BitBtn10 = nullptr, *BitBtn11 = nullptr, *BitBtn12 = nullptr, *BitBtn13 = nullptr, *BitBtn14 = nullptr;
     QProgressBar *PB3 = nullptr, *Gauge5 = nullptr;
     TStringGrid *SG1 = nullptr, *SG3 = nullptr;
     QLineEdit* Edit5 = nullptr;
