@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -129,7 +130,11 @@ QWidget* Batchwizard::layoutpage(int n, QWidget* controls) {
     auto* body = new QHBoxLayout;
     auto* picture = new QLabel(&form);
     const auto& [icon, fallback] = kPictures[static_cast<std::size_t>(n - 1)];
-    picture->setPixmap(themeicon(icon, fallback).pixmap(64, 64));
+    // A style's own icon may come smaller than the theme's: every page's
+    // picture is shown at one size.
+    const QPixmap pixmap = themeicon(icon, fallback).pixmap(64, 64);
+    picture->setPixmap(pixmap.width() < 64 ? pixmap.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                           : pixmap);
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     picture->setMinimumWidth(88);
     body->addWidget(picture);
@@ -365,7 +370,7 @@ void Batchwizard::buildresultspage() {
     viewof_ = named(new TRadioGroup(QStringLiteral("View results of"),
                                     {QStringLiteral("Accuracy"), QStringLiteral("Node"), QStringLiteral("Leave"),
                                      QStringLiteral("Time")},
-                                    2, controls),
+                                    4, controls),
                     "RadioGroup3");
     for (TRadioGroup* group : {viewdataset_, viewresults_, viewof_}) {
         group->setItemIndex(0);
