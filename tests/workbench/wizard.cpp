@@ -366,6 +366,23 @@ private slots:
         QCOMPARE(chart.xaxis()->titleText(), QStringLiteral("Datasets"));
         chart.Chart1ClickLegend();
         QCOMPARE(set->label(), QStringLiteral("Method1"));
+
+        // Clicks find their command: a bar, the background, the axis below the plot.
+        chart.resize(600, 400);
+        chart.show();
+        QTest::qWait(50);
+        const auto at = [&chart](const QPointF& value) {
+            return chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->mapToPosition(value, chart.series())));
+        };
+        answer = QColor(Qt::green);
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, at({1.0, 1.0}));
+        QCOMPARE(set->color(), QColor(Qt::green));
+        answer = QColor(Qt::blue);
+        const QRectF plot = chart.chart()->plotArea();
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton, {},
+                          chart.mapFromScene(chart.chart()->mapToScene(plot.topLeft() + QPointF(5, 5))));
+        QCOMPARE(chart.chart()->backgroundBrush().color(), QColor(Qt::blue));
+        QCOMPARE(set->color(), QColor(Qt::green));
     }
 };
 
