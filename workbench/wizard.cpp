@@ -117,7 +117,7 @@ void Batchwizard::open(Twizardmode mode) {
 
 void Batchwizard::showpage(int n) {
     if (n == 0) return;
-    if (n == kDatasetpage) fillDatasets();
+    if (n == kDatasetpage) filldatasets();
     QWidget& form = page(n);
     form.show();
     form.raise();
@@ -192,7 +192,7 @@ void Batchwizard::builddatasetpage() {
 }
 
 // Shown again, the page lists the datasets as they are now, with none chosen.
-void Batchwizard::fillDatasets() {
+void Batchwizard::filldatasets() {
     datasets_->clear();
     if (datasetnames_) datasets_->addItems(datasetnames_());
     setready(2, false);

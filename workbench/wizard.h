@@ -75,7 +75,7 @@ private:
     QWidget* layoutpage(int n, QWidget* controls);
     void setready(int n, bool ready);
     void showpage(int n);
-    void fillDatasets();
+    void filldatasets();
     void runchoice();
 
     // Stores the page's controls into the answers; false when a number text
