@@ -1,5 +1,10 @@
 #include "workbench/engine/runparameter.h"
 
+#include <cmath>
+#include <span>
+#include <variant>
+
+#include "core/run/options.h"
 #include "platform/numbertext.h"
 #include "workbench/engine/learnertable.h"
 
@@ -16,23 +21,43 @@ bool nearestmean(const TRunparameter& answers) { return answers.method == 'N'; }
 // to compare for a column.
 int lastpage(const TRunparameter& answers) { return batchline(answers) ? kRunpage : kResultspage; }
 
-std::string flag(bool value) { return value ? "T" : "F"; }
-std::string whole(std::int32_t value) { return formatint(value); }
-std::string real(double value) { return formatgeneral(value, 15); }
+// The option values the answers stand for; the pages share population and
+// run size among the learners that have them.
+TOptions answeredoptions(const TRunparameter& a) {
+    TOptions o;
+    o.overfitting = a.overfitting / 1000.0;
+    o.partitionmerit = a.partitionmerit;
+    o.withratio = a.withratio;
+    o.postpruning = a.postpruning;
+    o.splitno = a.splitno;
+    o.epsilon = a.epsilon;
+    o.featureselection = a.featureselection;
+    o.geneticpopulation = o.multigeneticpopulation = a.populationsize;
+    o.geneticrunsize = o.multigeneticrunsize = o.neuralrunsize = a.runsize;
+    o.forestsize = a.forestsize;
+    o.ldaclassselection = o.neuralclassselection = a.classselection;
+    o.pcaalways = a.pcaalways;
+    o.learningrate = a.learningrate;
+    o.neurallayered = a.layered;
+    return o;
+}
 
-// The learner's own fields, in the order its batch lines carry them.
-std::string learnerfields(const TRunparameter& a) {
-    switch (a.method) {
-        case 'I': return whole(a.splitno) + ";";
-        case 'C': return real(a.epsilon) + ";" + whole(a.featureselection) + ";";
-        case 'G': return whole(a.populationsize) + ";" + whole(a.runsize) + ";" + whole(a.forestsize) + ";";
-        case 'M': return whole(a.populationsize) + ";" + whole(a.runsize) + ";";
-        case 'E':
-            return whole(a.classselection) + ";" + real(a.learningrate) + ";" + whole(a.layered) + ";" +
-                   whole(a.runsize) + ";";
-        case 'L': return whole(a.classselection) + ";" + flag(a.pcaalways) + ";";
-        default: return {};
+// The field as the batch runner reads it back.
+std::string fieldtext(const Tbatchfield& field, const TOptions& o) {
+    switch (field.kind) {
+        case Tbatchfield::whole: return formatint(o.*std::get<std::int32_t TOptions::*>(field.target));
+        case Tbatchfield::thousandths:
+            return formatint(std::lround(o.*std::get<double TOptions::*>(field.target) * 1000.0));
+        case Tbatchfield::real: return formatgeneral(o.*std::get<double TOptions::*>(field.target), 15);
+        case Tbatchfield::flag: return o.*std::get<bool TOptions::*>(field.target) ? "T" : "F";
     }
+    return {};
+}
+
+std::string fieldstext(std::span<const Tbatchfield> fields, const TOptions& o) {
+    std::string text;
+    for (const Tbatchfield& field : fields) text += fieldtext(field, o) + ";";
+    return text;
 }
 
 }  // namespace
@@ -66,16 +91,16 @@ int backpage(int page, const TRunparameter& answers) {
 }
 
 std::string wizardbatchline(const TRunparameter& a) {
-    if (learnernumber(std::string_view(&a.method, 1)) < 0) return {};
-    std::string line = std::string(1, a.method) + ";" + whole(a.dataset) + ";";
-    if (!nearestmean(a))
-        line += whole(a.overfitting) + ";" + whole(a.partitionmerit) + ";" + flag(a.withratio) + ";" +
-                flag(a.postpruning) + ";";
-    line += learnerfields(a);
+    const Tlearnerkind* kind = learnertable().byletter(a.method);
+    if (!kind) return {};
+    const TOptions options = answeredoptions(a);
+    std::string line = std::string(1, a.method) + ";" + formatint(a.dataset) + ";";
+    if (kind->treefields) line += fieldstext(treebatchfields(), options);
+    line += fieldstext(kind->fields, options);
     if (a.selected)
         line += "S;" + a.between + ";";
     else
-        line += "R;" + whole(a.runcount) + ";" + (a.savefile ? "Y" : "N") + ";";
+        line += "R;" + formatint(a.runcount) + ";" + (a.savefile ? "Y" : "N") + ";";
     return line;
 }
 
