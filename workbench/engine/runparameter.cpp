@@ -48,7 +48,8 @@ std::string fieldtext(const Tbatchfield& field, const TOptions& o) {
         case Tbatchfield::whole: return formatint(o.*std::get<std::int32_t TOptions::*>(field.target));
         case Tbatchfield::thousandths:
             return formatint(std::lround(o.*std::get<double TOptions::*>(field.target) * 1000.0));
-        case Tbatchfield::real: return formatgeneral(o.*std::get<double TOptions::*>(field.target), 15);
+        case Tbatchfield::real:
+        case Tbatchfield::tolerance: return formatgeneral(o.*std::get<double TOptions::*>(field.target), 15);
         case Tbatchfield::flag: return o.*std::get<bool TOptions::*>(field.target) ? "T" : "F";
     }
     return {};
