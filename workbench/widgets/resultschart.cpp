@@ -17,8 +17,10 @@
 
 namespace varno {
 
-Resultschart::Resultschart(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart;
+// Made with its chart: a chart view made without one makes its own, which
+// it gives up, undeleted, when another is set.
+Resultschart::Resultschart(QWidget* parent) : QChartView(new QChart, parent) {
+    QChart* chart = this->chart();
     series_ = new QBarSeries(chart);
     chart->addSeries(series_);
     xaxis_ = new QBarCategoryAxis(chart);
@@ -31,7 +33,6 @@ Resultschart::Resultschart(QWidget* parent) : QChartView(parent) {
     series_->attachAxis(yaxis_);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setVisible(true);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(220);
 
