@@ -38,12 +38,7 @@ bool savetreefile(TRuntype& run, const Tnode& tree, const std::string& learnerfo
 // copy's marked flags stay as they were, as the curves' points leave them.
 int percentcorrect(const TUnivariate& run, const Tnode& root, const Pnode& copy) {
     if (!copy) return 0;
-    std::vector<bool> marks;
-    marks.reserve(copy->instances.size());
-    for (const Telement& e : copy->instances) marks.push_back(e.marked);
-    const int correct = run.countcorrect(root, *copy);
-    for (std::size_t i = 0; i < marks.size(); ++i) copy->instances[i].marked = marks[i];
-    return percentof(correct, static_cast<std::int64_t>(copy->instances.size()));
+    return percentof(run.countcorrectkeepingmarks(root, *copy), static_cast<std::int64_t>(copy->instances.size()));
 }
 
 std::string score(const Runfigures& figures) {
@@ -53,10 +48,6 @@ std::string score(const Runfigures& figures) {
 }  // namespace
 
 std::string runtimetext(double seconds) { return formatfixed(seconds, 2); }
-
-std::string treesizetext(int nodes, int leaves) {
-    return formatint(nodes) + " Nodes  " + formatint(leaves) + " Leaves";
-}
 
 std::string testresulttext(int correct, int count) { return formatint(correct) + " OUT OF " + formatint(count); }
 

@@ -44,9 +44,6 @@ struct Publishing {
 // notation and the locale's decimal separator.
 std::string runtimetext(double seconds);
 
-// nodes + " Nodes  " + leaves + " Leaves", the size of a tree on its page.
-std::string treesizetext(int nodes, int leaves);
-
 // correct + " OUT OF " + count, the test result of a learner page.
 std::string testresulttext(int correct, int count);
 

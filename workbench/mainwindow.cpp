@@ -111,9 +111,14 @@ constexpr int kCloseretryms = 50;
 
 }  // namespace
 
-const std::array<const char*, TForm1::Pagecount> TForm1::kPagecaptions = {
-    "Id Tree",   "Data Definition", "View",         "Select", "Nearest Mean", "Cart",    "Batch Runs", "GeneticID3",
-    "View Tree", "MultiGenetic",    "LDA",          "Multineural", "Results", "Options", "About"};
+// The learner pages take their captions from the learner table.
+const std::array<std::string, TForm1::Pagecount> TForm1::kPagecaptions = [] {
+    std::array<std::string, Pagecount> captions = {"", "Data Definition", "View", "Select", "", "", "Batch Runs", "",
+                                                   "View Tree", "", "", "", "Results", "Options", "About"};
+    for (int k = 0; k < kLearnercount; ++k)
+        captions[kLearnerpageindex[static_cast<std::size_t>(k)]] = std::string(learnertable().at(k).caption);
+    return captions;
+}();
 
 TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridge_(bridge) {
     setObjectName(QStringLiteral("TForm1"));
@@ -240,7 +245,7 @@ void TForm1::buildpages() {
     pages[Aboutpage] = new varno::Aboutpage(this);
     for (int page = 0; page < Pagecount; ++page)
         PageControl1->addTab(pages[static_cast<std::size_t>(page)],
-                             QString::fromLatin1(kPagecaptions[static_cast<std::size_t>(page)]));
+                             QString::fromStdString(kPagecaptions[static_cast<std::size_t>(page)]));
 }
 
 // The view choice of the instance lists: "&Trainset", "T&estset", "&Pruneset".

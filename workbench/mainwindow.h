@@ -60,7 +60,7 @@ public:
         Geneticid3page, Viewtreepage, Multigeneticpage, Ldapage, Multineuralpage, Resultspage, Optionspage,
         Aboutpage, Pagecount
     };
-    static const std::array<const char*, Pagecount> kPagecaptions;
+    static const std::array<std::string, Pagecount> kPagecaptions;
 
     // The run threads reach the window through the bridge, which the window
     // serves from its event loop.

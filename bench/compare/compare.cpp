@@ -78,30 +78,6 @@ Quietprompter& boxes() {
     return prompter;
 }
 
-class Nulltree final : public Treeview {
-public:
-    void clear() override {}
-    Treeitem additem(Treeitem, const std::string&, const Tnode*) override { return kNoitem; }
-};
-
-// A page that shows nothing, so what is timed is the run's own work.
-class Nullview final : public Runview {
-public:
-    void setstatus(int, const std::string&) override {}
-    void setprogressvisible(bool) override {}
-    void setprogress(int) override {}
-    void showcurves(const Tcurve&, const Tcurve&) override {}
-    void showtreeaccuracy(int, int) override {}
-    void showmsecurve(const std::vector<double>&) override {}
-    Treeview& treeview() override { return tree_; }
-    void setcolumns(const std::vector<std::string>&) override {}
-    void offerlistpopup() override {}
-    void setclasslist(const std::vector<std::string>&) override {}
-
-private:
-    Nulltree tree_;
-};
-
 // A digest of a file's bytes (64-bit FNV-1a), so two builds' trees can be compared.
 std::string digest(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -158,7 +134,7 @@ public:
 
 private:
     Mainbridge& bridge_;
-    std::array<Nullview, kLearnercount> views_;
+    std::array<Unshownview, kLearnercount> views_;
 };
 
 class Bench {

@@ -134,23 +134,27 @@ TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path
         def.kind = featuretype(catalogue.readstring(name, "Feature" + formatint(column)));
         d.featuredefs.push_back(std::move(def));
     }
-    for (int k = 1; k <= d.featurecount; ++k) {
-        switch (d.featuredefs[static_cast<std::size_t>(k)].kind) {
-            case String: ++d.stringcount; break;
-            case Real: ++d.realcount; break;
-            case Integer: ++d.integercount; break;
-            case ClassDef:
-                ++d.classdefcount;
-                d.classfeature = k;
-                break;
-        }
-    }
-    d.numericcount = d.integercount + d.realcount;
-    d.catalogued = true;
+    d.tallyfeatures();
 
     if (Status s = readdefinition(datasetfolder(datadir, d.directory) / kDefinitionname, d); !s)
         prompter().message(s.message());
     return d;
+}
+
+void TData::tallyfeatures() {
+    for (int k = 1; k <= featurecount; ++k) {
+        switch (featuredefs[static_cast<std::size_t>(k)].kind) {
+            case String: ++stringcount; break;
+            case Real: ++realcount; break;
+            case Integer: ++integercount; break;
+            case ClassDef:
+                ++classdefcount;
+                classfeature = k;
+                break;
+        }
+    }
+    numericcount = integercount + realcount;
+    catalogued = true;
 }
 
 TData TData::Create(const fs::path& cataloguefile, const std::string& name, fs::path& datadir,

@@ -47,6 +47,10 @@ public:
     static TData Create(const std::filesystem::path& cataloguefile, const std::string& name,
                         std::filesystem::path& datadir, const std::vector<std::filesystem::path>& searchroots = {});
 
+    // Counts the kinds of features 1..featurecount, finds the class feature
+    // (the last ClassDef) and marks the columns and kinds as read whole.
+    void tallyfeatures();
+
     // The 1-based position of the class named by the text, letter case of A-Z
     // ignored; -1 when it names no class, which is never an index.
     int classindex(std::string_view text) const;

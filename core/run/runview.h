@@ -66,6 +66,31 @@ public:
     virtual void setclasslist(const std::vector<std::string>& names) = 0;
 };
 
+// A view that shows nothing: the view of a batch run or a client's job, so a
+// learner page shows its own last run whole or nothing, and of a run timed
+// for its own work alone.
+class Unshownview final : public Runview {
+public:
+    void setstatus(int, const std::string&) override {}
+    void setprogressvisible(bool) override {}
+    void setprogress(int) override {}
+    void showcurves(const Tcurve&, const Tcurve&) override {}
+    void showtreeaccuracy(int, int) override {}
+    void showmsecurve(const std::vector<double>&) override {}
+    Treeview& treeview() override { return tree_; }
+    void setcolumns(const std::vector<std::string>&) override {}
+    void offerlistpopup() override {}
+    void setclasslist(const std::vector<std::string>&) override {}
+
+private:
+    class Untree final : public Treeview {
+    public:
+        void clear() override {}
+        Treeitem additem(Treeitem, const std::string&, const Tnode*) override { return kNoitem; }
+    };
+    Untree tree_;
+};
+
 // A cell of a batch result row; none leaves the grid's cell as it was.
 using Batchcell = std::optional<std::string>;
 

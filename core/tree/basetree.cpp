@@ -111,25 +111,24 @@ void TBasetree::setcurvepoint(int n, int traincorrect, int traincount, int testc
     testacc.set(n, percentof(testcorrect, testcount));
 }
 
-namespace {
-
-// The count of set's instances classified correctly, leaving their marks.
-int countkeepingmarks(const TBasetree& run, const Tnode& root, Tnode& set) {
+int TBasetree::countcorrectkeepingmarks(const Tnode& root, Tnode& set) const {
     std::vector<bool> marks;
     marks.reserve(set.instances.size());
     for (const Telement& e : set.instances) marks.push_back(e.marked);
-    const int correct = run.countcorrect(root, set);
+    const int correct = countcorrect(root, set);
     for (std::size_t i = 0; i < marks.size(); ++i) set.instances[i].marked = marks[i];
     return correct;
 }
+
+namespace {
 
 int countof(const Pnode& set) { return set ? static_cast<int>(set->instances.size()) : 0; }
 
 }  // namespace
 
 void TBasetree::recordcurvepoint(int n, const Tnode& root) {
-    const int traincorrect = traincopy ? countkeepingmarks(*this, root, *traincopy) : 0;
-    const int testcorrect = testcopy ? countkeepingmarks(*this, root, *testcopy) : 0;
+    const int traincorrect = traincopy ? countcorrectkeepingmarks(root, *traincopy) : 0;
+    const int testcorrect = testcopy ? countcorrectkeepingmarks(root, *testcopy) : 0;
     setcurvepoint(n, traincorrect, countof(traincopy), testcorrect, countof(testcopy));
 }
 

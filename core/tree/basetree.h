@@ -115,6 +115,8 @@ public:
     int countcorrect(const Tnode& root, Tnode& set) const {
         return varno::countcorrect(root, set, data, forest, multivariate());
     }
+    // countcorrect, the set's marked flags left as they were.
+    int countcorrectkeepingmarks(const Tnode& root, Tnode& set) const;
     // Reduced-error post-pruning of node's subtree, scoring the whole tree of
     // trainset on pruneset; without a prune set nothing is pruned.
     void postprune(Tnode& node);

@@ -35,10 +35,6 @@ void undosplit(Tnode& node) {
     node.children.clear();
 }
 
-std::string sizetext(int nodes, int leaves) {
-    return formatint(nodes) + " Nodes  " + formatint(leaves) + " Leaves";
-}
-
 std::string memorytext() { return formatint(sampledkilobytes()) + " KB"; }
 
 // A curve copy as the tree sees it: z-scored like the multivariate trees'
@@ -170,7 +166,7 @@ private:
             postmemory(std::move(kilobytes), memoryonpage);
             return;
         }
-        const std::string size = sizetext(nodes_, leaves_);
+        const std::string size = treesizetext(nodes_, leaves_);
         run_.onmain([&] {
             if (page) {
                 run_.view().showcurves(run_.trainacc, run_.testacc);

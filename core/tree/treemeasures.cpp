@@ -9,6 +9,10 @@
 #include "platform/numbertext.h"
 
 namespace varno {
+
+std::string treesizetext(int nodes, int leaves) {
+    return formatint(nodes) + " Nodes  " + formatint(leaves) + " Leaves";
+}
 namespace {
 
 // The number a value text holds, read once per text and kept on the node.

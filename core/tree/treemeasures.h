@@ -3,12 +3,16 @@
 // branches by kind, the range of a feature below a node) and the branch
 // condition that decides whether an instance may go down to a node. They read
 // the tree and never change it; a tree is read by one thread at a time.
+#include <string>
+
 #include "core/data/nodes.h"
 
 namespace varno {
 
 // All nodes of the subtree, or only its leaves.
 int countnodes(const Tnode& node, bool leavesonly);
+// nodes + " Nodes  " + leaves + " Leaves", the size of a tree on its page.
+std::string treesizetext(int nodes, int leaves);
 // 1 for a leaf, else 1 plus the largest depth among the children.
 int treedepth(const Tnode& node);
 // The number of nodes of the given level; level 1 is the node itself.

@@ -8,6 +8,7 @@
 
 #include "platform/numbertext.h"
 #include "tests/support/tempfolder.h"
+#include "workbench/engine/jobmessage.h"
 
 namespace varno {
 namespace {

@@ -54,20 +54,25 @@ inline Demohalves demohalves(const std::string& name, std::uint32_t seed) {
     return halves;
 }
 
-// A batch run on copies of the halves, its end handler only marking it
-// finished; the caller may change it before starting it.
+// Sets a batch run up on copies of the halves, its end handler only marking
+// it finished.
+inline void setupdemorun(TRuntype& run, const Demohalves& halves, const TOptions& options) {
+    run.copyoptions(options);
+    run.data = halves.data;
+    run.datasize = halves.datasize;
+    run.batchmode = true;
+    run.classweights = computeclassweights(*halves.train, halves.data, options.withratio);
+    copyset(*halves.train, run.trainset, true);
+    copyset(*halves.train, run.traincopy, true);
+    copyset(*halves.test, run.testset, true);
+    copyset(*halves.test, run.testcopy, true);
+    run.OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+}
+
+// An ID3 batch run set up so; the caller may change it before starting it.
 inline Runptr<TIdtree> demorun(const Demohalves& halves, const TOptions& options, const Runlinks& links) {
     auto run = makerun<TIdtree>(links);
-    run->copyoptions(options);
-    run->data = halves.data;
-    run->datasize = halves.datasize;
-    run->batchmode = true;
-    run->classweights = computeclassweights(*halves.train, halves.data, options.withratio);
-    copyset(*halves.train, run->trainset, true);
-    copyset(*halves.train, run->traincopy, true);
-    copyset(*halves.test, run->testset, true);
-    copyset(*halves.test, run->testcopy, true);
-    run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+    setupdemorun(*run, halves, options);
     return run;
 }
 

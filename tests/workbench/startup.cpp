@@ -92,7 +92,7 @@ private slots:
         QTabWidget& pages = w.control<QTabWidget>("PageControl1");
         QCOMPARE(pages.count(), 15);
         for (int i = 0; i < pages.count(); ++i)
-            QCOMPARE(pages.tabText(i), QString::fromLatin1(TForm1::kPagecaptions[static_cast<std::size_t>(i)]));
+            QCOMPARE(pages.tabText(i), QString::fromStdString(TForm1::kPagecaptions[static_cast<std::size_t>(i)]));
         QCOMPARE(pages.tabText(pages.currentIndex()), QStringLiteral("LDA"));
         QCOMPARE(w.form.windowTitle(), QStringLiteral("VARNO"));
 

@@ -24,9 +24,16 @@ Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfol
         run.storesplit = !second && line.savesplits;
         return run;
     }
-    run.iteration = line.firstsplit + pair;
+    return storedsplitrun(splitfolder, run.runno, line.firstsplit + pair, second);
+}
+
+Tbatchrun storedsplitrun(const std::filesystem::path& splitfolder, std::int32_t runno, std::int32_t split,
+                         bool second) {
+    Tbatchrun run;
+    run.runno = runno;
+    run.iteration = split;
     run.source = Tbatchsource::storedsplit;
-    auto [training, test] = storedsplitfiles(splitfolder, run.iteration);
+    auto [training, test] = storedsplitfiles(splitfolder, split);
     if (second) std::swap(training, test);
     run.trainfile = std::move(training);
     run.testfile = std::move(test);
@@ -42,10 +49,6 @@ Status splitheld(const Tbatchrun& run) {
                                formatint(run.runno) + " was not sent to a client.");
     }
     return Status::success();
-}
-
-std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext) {
-    return "@;" + formatint(runno) + ";" + formatint(split) + ";" + std::string(linetext);
 }
 
 }  // namespace varno

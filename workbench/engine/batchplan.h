@@ -41,14 +41,15 @@ std::int64_t batchruncount(const Tbatchline& line);
 Tbatchrun batchrun(const Tbatchline& line, const std::filesystem::path& splitfolder, std::int64_t k,
                    std::int32_t firstrunno);
 
+// A run on stored split `split`, its files in splitfolder; the second run of
+// the split trains on the test file and tests on the training file.
+Tbatchrun storedsplitrun(const std::filesystem::path& splitfolder, std::int32_t runno, std::int32_t split,
+                         bool second);
+
 // Whether this machine holds the stored split a run reads: both its files.
 // A server checks it before it queues the run as a job, since its clients
 // hold the same split files; a split missing here stops the line as the run
 // would on this machine ("Error 1001: File not Found" is told).
 Status splitheld(const Tbatchrun& run);
-
-// The job message that hands a run on a stored split to a client: "@;",
-// the run number, ";", the split number, ";" and the line as it stands.
-std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext);
 
 }  // namespace varno

@@ -28,23 +28,12 @@ TData pagedefinition(const std::string& name, const Tcataloguesection& section,
         const auto column = static_cast<std::int32_t>(line + 1);
         d.available[line + 1] = true;
         d.columns.push_back(column);
-        const Tfeaturekind kind = featuretype(textafterlast(section.featurelines[line], '='));
         Tfeaturedef def;
-        def.kind = kind;
+        def.kind = featuretype(textafterlast(section.featurelines[line], '='));
         d.featuredefs.push_back(std::move(def));
         ++d.featurecount;
-        switch (kind) {
-            case String: ++d.stringcount; break;
-            case Real: ++d.realcount; break;
-            case Integer: ++d.integercount; break;
-            case ClassDef:
-                ++d.classdefcount;
-                d.classfeature = d.featurecount;
-                break;
-        }
     }
-    d.numericcount = d.integercount + d.realcount;
-    d.catalogued = true;
+    d.tallyfeatures();
     return d;
 }
 

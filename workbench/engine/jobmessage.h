@@ -16,6 +16,10 @@
 
 namespace varno {
 
+// The job message that hands a run on a stored split to a client: "@;",
+// the run number, ";", the split number, ";" and the line as it stands.
+std::string jobmessage(std::int32_t runno, std::int32_t split, std::string_view linetext);
+
 struct Tjob {
     std::int32_t runno = 0;     // the run's row in the server's batch result grid
     std::int32_t split = 0;     // the stored split the run reads

@@ -54,9 +54,13 @@ struct Rundriver::Tsetup {
 Rundriver::Rundriver(const Rundriverlinks& links) : links_(links), slots_(1) {}
 
 Rundriver::~Rundriver() {
+    terminateall();
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) slot->run.reset();
+}
+
+void Rundriver::terminateall() {
     for (Trunslot& slot : slots_)
         if (slot.run) slot.run->Terminate();
-    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) slot->run.reset();
 }
 
 bool Rundriver::refuse(const std::string& why) {
@@ -296,15 +300,13 @@ std::function<void()> Rundriver::serving() {
 
 void Rundriver::stopall() {
     stopped_ = true;
-    for (Trunslot& slot : slots_)
-        if (slot.run) slot.run->Terminate();
+    terminateall();
 }
 
 void Rundriver::releaseall() {
     if (busy_) throw std::logic_error("runs are released while a run is being set up");
     Busy busy(busy_);
-    for (Trunslot& slot : slots_)
-        if (slot.run) slot.run->Terminate();
+    terminateall();
     for (int i = usable(); i >= 1; --i)
         if (slots_[at(i)].run) release(i);
 }

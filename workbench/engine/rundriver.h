@@ -206,6 +206,8 @@ private:
     // What the driver's waits serve besides the runs' calls.
     std::function<void()> serving();
     int slotcount();
+    // Asks every run in a slot to stop.
+    void terminateall();
     bool refuse(const std::string& why);
 
     Rundriverlinks links_;

@@ -40,28 +40,4 @@ private:
     std::function<void()> offered_;
 };
 
-// The view of a batch run or a client's job: it shows nothing, so a learner
-// page shows its own last run whole or nothing, never a batch run's figures.
-class Unshownview final : public Runview {
-public:
-    void setstatus(int, const std::string&) override {}
-    void setprogressvisible(bool) override {}
-    void setprogress(int) override {}
-    void showcurves(const Tcurve&, const Tcurve&) override {}
-    void showtreeaccuracy(int, int) override {}
-    void showmsecurve(const std::vector<double>&) override {}
-    Treeview& treeview() override { return tree_; }
-    void setcolumns(const std::vector<std::string>&) override {}
-    void offerlistpopup() override {}
-    void setclasslist(const std::vector<std::string>&) override {}
-
-private:
-    class Untree final : public Treeview {
-    public:
-        void clear() override {}
-        Treeitem additem(Treeitem, const std::string&, const Tnode*) override { return kNoitem; }
-    };
-    Untree tree_;
-};
-
 }  // namespace varno
