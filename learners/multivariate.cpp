@@ -12,14 +12,6 @@
 #include "platform/numbertext.h"
 
 namespace varno {
-namespace {
-
-double entry(const Thyperplane& h, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < h.size() ? h[static_cast<std::size_t>(i)] : 0.0;
-}
-
-}  // namespace
-
 std::optional<std::string> hyperplanerefusal(const TData& data) {
     if (data.inputcount <= kMosthyperplaneinputs) return std::nullopt;
     return "The dataset " + data.name + " has " + formatint(data.inputcount) +
@@ -38,11 +30,9 @@ double TMultivariate::besthyperplanemerit(const Tnode& node, const Thyperplane& 
 }
 
 void TMultivariate::hyperplanesplit(Tnode& node, const Thyperplane& h) {
-    threshold = entry(h, inputs() + 1);
+    threshold = hyperplaneentry(h, inputs() + 1);
     varno::hyperplanesplit(node, h, data);
 }
-
-void TMultivariate::thresholdsplit(Tnode& node, int k, double t) { varno::thresholdsplit(node, k, t, data); }
 
 void TMultivariate::equalweights(Thyperplane& h, int m, int n) {
     h.assign(kRecordentries + 1, 0.0);

@@ -59,8 +59,6 @@ public:
     // Splits the node by h at its threshold h[n + 1] (core/tree/hyperplanesplit.h);
     // the run's threshold becomes that threshold.
     void hyperplanesplit(Tnode& node, const Thyperplane& h);
-    // Splits the node on real feature k at t (core/tree/hyperplanesplit.h).
-    void thresholdsplit(Tnode& node, int k, double t);
     // h[1..m] := the square root of 1/n, every other entry up to the record's
     // 120 := 0.0: equal weights of length 1 for m = n, threshold and merit 0.
     static void equalweights(Thyperplane& h, int m, int n);

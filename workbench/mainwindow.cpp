@@ -292,11 +292,8 @@ void TForm1::CsmodeClick() {
 // A dataset added or removed on the Data Definition page appears or goes in
 // every list at once, and positions stay data-set indexes everywhere.
 void TForm1::showdatasets() {
-    std::vector<TComboBox*> combos{datadefinitionpage_->datasetlist()};
-    for (const Learnerpage* page : learnerpages_) combos.push_back(page->datasetlist);
-    combos.push_back(selectpage_->datasetlist());
-    combos.push_back(viewtreepage_->datasetlist());
-    for (TComboBox* combo : combos) combo->setlist(*datasetmodel_);
+    for (QWidget* list : datasetlists())
+        if (auto* combo = qobject_cast<TComboBox*>(list)) combo->setlist(*datasetmodel_);
     resultspage_->showdatasets(*datasetmodel_);
 }
 

@@ -8,14 +8,6 @@
 #include "platform/numbertext.h"
 
 namespace varno {
-namespace {
-
-double entry(const Thyperplane& h, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < h.size() ? h[static_cast<std::size_t>(i)] : 0.0;
-}
-
-}  // namespace
-
 void thresholdsplit(Tnode& node, int k, double t, const TData& data) {
     const std::string text = cuttext(t);
     const std::string feature = "Feature" + formatint(k);
@@ -37,7 +29,7 @@ void thresholdsplit(Tnode& node, int k, double t, const TData& data) {
 void hyperplanesplit(Tnode& node, const Thyperplane& h, const TData& data) {
     const int n = data.inputcount;
     const int k = syntheticfeature(data);
-    node.impurity = entry(h, n + 2);
+    node.impurity = hyperplaneentry(h, n + 2);
     const Tinputtable inputs(node, n);
     for (std::size_t i = 0; i < node.instances.size(); ++i) {
         Telement& e = node.instances[i];
@@ -46,7 +38,7 @@ void hyperplanesplit(Tnode& node, const Thyperplane& h, const TData& data) {
         slot.kind = Real;
         slot.realvalue = projectedvalue(projection(inputs, i, h));
     }
-    thresholdsplit(node, k, entry(h, n + 1), data);
+    thresholdsplit(node, k, hyperplaneentry(h, n + 1), data);
     for (const Pnode& child : node.children) child->weights = h;
 }
 

@@ -45,6 +45,12 @@ private:
 
 // The sum over i = 1..n of inputs[i] times weights[i], in extended precision;
 // a weight past the end of weights counts as 0. inputs holds entries 0..n.
+// Entry i of a hyperplane (1..n the coefficients, n + 1 the threshold, n + 2
+// the node's merit); 0 beyond the entries a node holds.
+inline double hyperplaneentry(const Thyperplane& h, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < h.size() ? h[static_cast<std::size_t>(i)] : 0.0;
+}
+
 long double projection(std::span<const double> inputs, const Thyperplane& weights, int n);
 // The projection of the instance's inputs 1..n; NaN when it has fewer than n
 // inputs. Throws Tinputerror as the input coding does.

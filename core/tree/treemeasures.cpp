@@ -34,10 +34,6 @@ std::optional<double> featurenumber(const Telement& instance, int k) {
     return std::nullopt;
 }
 
-double weight(const Thyperplane& w, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < w.size() ? w[static_cast<std::size_t>(i)] : 0.0;
-}
-
 // The number a hyperplane branch compares: the projection of the instance's
 // inputs 1..n on the node's hyperplane, rounded to a double as the split
 // stored it; nothing when the instance has fewer than n inputs.
@@ -136,7 +132,7 @@ bool testnode(const Tnode& node, const Telement& instance, bool multivariate, in
         const auto high = textnumber(node.value2, node.value2number);
         return low && high && *low < *x && *x <= *high;
     }
-    const auto t = multivariate ? std::optional<double>(weight(node.weights, n + 1))
+    const auto t = multivariate ? std::optional<double>(hyperplaneentry(node.weights, n + 1))
                                 : textnumber(node.value, node.valuenumber);
     if (!t) return false;
     return node.op == '<' ? *x <= *t : *x > *t;

@@ -1,6 +1,5 @@
 #include "workbench/pages/batchrunspage.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +13,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <iostream>
 
 #include "core/run/prompter.h"
 #include "platform/numbertext.h"
@@ -22,8 +20,8 @@
 #include "workbench/engine/batchrunner.h"
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/workbench.h"
+#include "workbench/filedialog.h"
 #include "workbench/net/serversocket.h"
-#include "workbench/qtprompter.h"
 #include "workbench/widgets/heading.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qtext.h"
@@ -257,24 +255,10 @@ void Batchrunspage::run() {
 std::optional<std::filesystem::path> Batchrunspage::choose(Batchfiledialog dialog) {
     if (chooser_) return chooser_(dialog);
     const bool saving = dialog == Batchfiledialog::save;
-    if (Qtprompter::unattended()) {
-        std::cerr << kCaption << ": " << (saving ? "Save batch file as" : "Open batch file") << " [Cancel]\n";
-        return std::nullopt;
-    }
-    QFileDialog box(this);
-    box.setObjectName(saving ? QStringLiteral("SaveDialog3") : QStringLiteral("OpenDialog2"));
-    box.setNameFilters({tr("Batch files (*.%1)").arg(QString::fromLatin1(kBatchfileextension)), tr("All files (*)")});
-    box.setDefaultSuffix(QString::fromLatin1(kBatchfileextension));
-    if (saving) {
-        box.setWindowTitle(QStringLiteral("Save batch file as"));
-        box.setAcceptMode(QFileDialog::AcceptSave);
-        box.setFileMode(QFileDialog::AnyFile);
-    } else {
-        box.setAcceptMode(QFileDialog::AcceptOpen);
-        box.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(bytes(box.selectedFiles().front()));
+    const QString extension = QString::fromLatin1(kBatchfileextension);
+    return choosefile(this, {saving ? QStringLiteral("SaveDialog3") : QStringLiteral("OpenDialog2"),
+                             saving ? QStringLiteral("Save batch file as") : QStringLiteral("Open batch file"), saving,
+                             extension, {tr("Batch files (*.%1)").arg(extension), tr("All files (*)")}, {}});
 }
 
 void Batchrunspage::save() {

@@ -1,6 +1,5 @@
 #include "workbench/pages/datadefinitionpage.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include "workbench/engine/datasetreport.h"
 #include "workbench/engine/datasetsave.h"
 #include "workbench/engine/workbench.h"
+#include "workbench/filedialog.h"
 #include "workbench/optiontable.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/named.h"
@@ -265,14 +265,7 @@ void Datadefinitionpage::BitBtn3Click() {
 
 std::optional<std::filesystem::path> Datadefinitionpage::choose(const std::filesystem::path& folder) {
     if (chooser_) return chooser_(folder);
-    QFileDialog box(this);
-    box.setObjectName(QStringLiteral("OpenDialog1"));
-    box.setWindowTitle(tr("Data File"));
-    box.setAcceptMode(QFileDialog::AcceptOpen);
-    box.setFileMode(QFileDialog::ExistingFile);
-    if (std::filesystem::is_directory(folder)) box.setDirectory(qtext(folder.string()));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(bytes(box.selectedFiles().front()));
+    return choosefile(this, {QStringLiteral("OpenDialog1"), tr("Data File"), false, {}, {}, folder});
 }
 
 Tcataloguesection Datadefinitionpage::pagesection() const {

@@ -1,14 +1,12 @@
 #include "workbench/pages/learnertoolbar.h"
 
-#include <QFileDialog>
 #include <QToolButton>
 #include <array>
-#include <iostream>
 
 #include "core/run/prompter.h"
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/workbench.h"
-#include "workbench/qtprompter.h"
+#include "workbench/filedialog.h"
 #include "workbench/widgets/icons.h"
 #include "workbench/widgets/printtreeform.h"
 #include "workbench/widgets/qtext.h"
@@ -109,21 +107,10 @@ void Learnertoolbar::ToolButton9Click() {
 std::optional<std::filesystem::path> Learnertoolbar::choose(Splitdialog dialog) {
     if (chooser_) return chooser_(dialog);
     const bool train = dialog == Splitdialog::train;
-    const QString title = train ? QStringLiteral("Save Train File") : QStringLiteral("Save Test File");
-    if (Qtprompter::unattended()) {
-        std::cerr << kCaption << ": " << bytes(title) << " [Cancel]\n";
-        return std::nullopt;
-    }
-    QFileDialog box(window());
-    box.setObjectName(train ? QStringLiteral("SaveDialog1") : QStringLiteral("SaveDialog2"));
-    box.setWindowTitle(title);
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setFileMode(QFileDialog::AnyFile);
     const QString extension = train ? QStringLiteral("tra") : QStringLiteral("tes");
-    box.setDefaultSuffix(extension);
-    box.setNameFilters({tr("Split files (*.%1)").arg(extension), tr("All files (*)")});
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(bytes(box.selectedFiles().front()));
+    return choosefile(window(), {train ? QStringLiteral("SaveDialog1") : QStringLiteral("SaveDialog2"),
+                                 train ? QStringLiteral("Save Train File") : QStringLiteral("Save Test File"), true,
+                                 extension, {tr("Split files (*.%1)").arg(extension), tr("All files (*)")}, {}});
 }
 
 }  // namespace varno

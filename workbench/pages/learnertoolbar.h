@@ -32,8 +32,6 @@ public:
     // Stands in for the save dialogs (tests script them).
     void setchooser(Chooser chooser) { chooser_ = std::move(chooser); }
 
-    int learner() const { return learner_; }
-
 public slots:
     void ToolButton1Click();   // Validate
     void ToolButton3Click();   // Save split

@@ -32,11 +32,6 @@ public:
     void showdatasets(QAbstractItemModel& datasets);
 
     QListView* datasetlist() const { return CLB1; }
-    // The datasets checked for comparing.
-    Datasetchecks* datasetchecks() const { return checks_; }
-    TStringGrid& table() { return *SG2; }
-    Resultschart& chart() { return *Chart1; }
-    const Tresultstable& results() const { return results_; }
 
     // What "&Add Results" opens: the wizard in its results mode.
     void setwizard(std::function<void()> open) { openwizard_ = std::move(open); }
