@@ -32,7 +32,6 @@ TData benchdefinition() {
     data.separator = ',';
     data.classes = kClasses;
     data.classcount = 3;
-    data.available.assign(kinds.size() + 1, true);
     data.columns = {0};
     data.featuredefs.resize(1);
     for (std::size_t c = 0; c < kinds.size(); ++c) {

@@ -50,6 +50,18 @@ std::filesystem::path datasetfolder(const std::filesystem::path& datadir, std::s
     return relative.empty() ? datadir : datadir / relative;
 }
 
+bool staysbelow(std::string_view stored) {
+    if (stored.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= stored.size()) {
+        std::size_t end = stored.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = stored.size();
+        if (stored.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::vector<std::string> classnames(std::string_view classvalue) {
     std::vector<std::string> names = splitfields(classvalue);
     for (std::string& n : names) n = lowercase(n);

@@ -32,6 +32,12 @@ std::vector<std::string> datasetnames(const TIniFile& catalogue);
 // may use "\" between folders and is always taken below the data directory.
 std::filesystem::path datasetfolder(const std::filesystem::path& datadir, std::string_view directory);
 
+// Whether a stored Directory or File value stays below the folder it is put
+// under: none of its pieces between "\" or "/" is "..", and it holds no NUL.
+// Leading separators are no way out: datasetfolder reads them below the data
+// directory.
+bool staysbelow(std::string_view stored);
+
 // The class names of a Class value: each ";" ends a name (";;" gives an empty
 // one), text after the last ";" is a last name; A-Z become a-z, blanks stay.
 std::vector<std::string> classnames(std::string_view classvalue);

@@ -23,8 +23,11 @@ namespace {
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
-bool isused(const TData& data, int column) {
-    return column >= 1 && at(column) < data.available.size() && data.available[at(column)];
+// Whether column is the data-file column of the feature after the k first:
+// the used columns are held in increasing order, so a walk through a line's
+// columns meets them one after another.
+bool isnextused(const TData& data, int k, int column) {
+    return k < data.featurecount && at(k) + 1 < data.columns.size() && data.columns[at(k) + 1] == column;
 }
 
 // An instance of the definition's layout with every feature missing, so that
@@ -92,8 +95,8 @@ void parseinto(std::string_view line, const TData& data, Telement& e, std::strin
         }
         if (last && field.empty()) break;
         ++column;
-        if (isused(data, column) && ++k <= data.featurecount) {
-            Tfeature& f = e.features[at(k)];
+        if (isnextused(data, k, column)) {
+            Tfeature& f = e.features[at(++k)];
             if (field != kMissing) setnumber(f, field, column);
             f.text.assign(field);
             for (char& c : f.text)
@@ -133,17 +136,16 @@ bool holdsbreak(std::string_view text) {
     return text.find_first_of(";\r\n") != std::string_view::npos;
 }
 
-// The lines of a text file without their line ends; a CR before the LF, or at
-// the end of the last line, is part of the line end.
+// The lines of a text file without their line ends: LF, CR LF or CR, as
+// files written on any system end them.
 std::vector<std::string> splitlines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        std::size_t stop = end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        lines.emplace_back(bytes, start, stop - start);
+        lines.emplace_back(bytes, start, end - start);
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
         start = end + 1;
     }
     return lines;
@@ -162,8 +164,8 @@ Telement parserecord(const std::vector<std::string>& fields, const TData& data) 
     Telement e = missinginstance(data);
     int k = 0;
     for (int column = 1; column <= static_cast<int>(fields.size()); ++column) {
-        if (!isused(data, column) || ++k > data.featurecount) continue;
-        Tfeature& f = e.features[at(k)];
+        if (!isnextused(data, k, column)) continue;
+        Tfeature& f = e.features[at(++k)];
         const std::string& text = fields[at(column) - 1];
         // An empty field is a null value, which reads as the number 0.
         if (!text.empty()) setnumber(f, text, column);

@@ -109,6 +109,21 @@ TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path
     d.separator = separator.empty() ? ' ' : separator.front();
     d.directory = catalogue.readstring(name, "Directory");
     const std::string file = catalogue.readstring(name, "File");
+    d.classes = classnames(catalogue.readstring(name, "Class"));
+    d.classcount = static_cast<std::int32_t>(d.classes.size());
+    d.classsizes.assign(static_cast<std::size_t>(d.classcount) + 1, 0);
+    d.featuredefs.resize(1);
+    d.columns.assign(1, 0);
+    // Split files and definition files are written where these values lead,
+    // so a value that leads out of the data directory is refused whole.
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"Directory", d.directory},
+                                     std::pair<const char*, const std::string&>{"File", file}}) {
+        if (!staysbelow(value)) {
+            prompter().message(catalogueerror(name, std::string("the ") + key + " value \"" + value +
+                                                        "\" leads out of the data directory."));
+            return d;
+        }
+    }
     d.datafile = datasetfolder(datadir, d.directory) / file;
     if (!fileexists(d.datafile)) {
         offerdatadirectory(d.directory, file, datadir, searchroots, search);
@@ -116,19 +131,10 @@ TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path
     }
     d.datafiledir = folderof(d.datafile.string());
 
-    d.classes = classnames(catalogue.readstring(name, "Class"));
-    d.classcount = static_cast<std::int32_t>(d.classes.size());
-    d.classsizes.assign(static_cast<std::size_t>(d.classcount) + 1, 0);
-    d.featuredefs.resize(1);
-    d.columns.assign(1, 0);
-    d.available.assign(1, false);
-
     const auto used = readavailable(catalogue, name);
     if (!used) return d;
     d.featurecount = static_cast<std::int32_t>(used->size());
-    d.available.assign(used->empty() ? 1 : static_cast<std::size_t>(used->back()) + 1, false);
     for (const std::int32_t column : *used) {
-        d.available[static_cast<std::size_t>(column)] = true;
         d.columns.push_back(column);
         Tfeaturedef def;
         def.kind = featuretype(catalogue.readstring(name, "Feature" + formatint(column)));

@@ -76,8 +76,10 @@ public:
     std::vector<std::int32_t> classsizes;  // from 1; entry 0 unused
     std::vector<Tfeaturedef> featuredefs;  // from 1; entry 0 unused
     char separator = ' ';
-    std::vector<bool> available;           // by column number, from 1
-    std::vector<std::int32_t> columns;     // columns[k] is the data-file column of feature k, from 1
+    // columns[k] is the data-file column of feature k, from 1, in increasing
+    // order. Only the used columns are held, so a column number as high as
+    // the catalogue may name costs nothing.
+    std::vector<std::int32_t> columns;
     bool catalogued = false;               // the section's columns and kinds were read whole
     bool defined = false;                  // the definition file was read whole
 };

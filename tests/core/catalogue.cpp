@@ -72,6 +72,16 @@ TEST(Catalogue, DatasetFolderLiesBelowTheDataDirectory) {
     EXPECT_EQ(datasetfolder("/data", ""), std::filesystem::path("/data"));
 }
 
+TEST(Catalogue, StoredValuesThatLeadOutOfTheirFolder) {
+    for (const char* inside : {"", "iris", "uci\\iris", "\\iris", "/iris", "./iris", "iris\\.", "..iris", "a..",
+                               "iris/...", "iris.data"})
+        EXPECT_TRUE(staysbelow(inside)) << inside;
+    for (const char* outside : {"..", "..\\outside", "../outside", "iris/../..", "iris\\..", "a/../b", "\\..",
+                                "iris/../"})
+        EXPECT_FALSE(staysbelow(outside)) << outside;
+    EXPECT_FALSE(staysbelow(std::string("iris\0x", 6)));
+}
+
 Tcataloguesection threecolumns() {
     Tcataloguesection s;
     s.separator = ",";

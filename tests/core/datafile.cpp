@@ -32,11 +32,9 @@ TData definition(const std::vector<Tfeaturekind>& columnkinds, const std::vector
     TData data;
     data.name = "test";
     data.separator = separator;
-    data.available.assign(columnkinds.size() + 1, false);
     data.columns = {0};
     data.featuredefs.resize(1);
     for (int column : used) {
-        data.available[static_cast<std::size_t>(column)] = true;
         data.columns.push_back(column);
         Tfeaturedef def;
         def.kind = columnkinds[static_cast<std::size_t>(column) - 1];
@@ -61,9 +59,9 @@ std::vector<std::string> describe(const Tnode& set) {
     return rows;
 }
 
-TEST(Datafile, CrLfAndLfFilesReadAlikeSkippingEmptyLinesAndFillingMissingValues) {
+TEST(Datafile, CrLfLfAndCrFilesReadAlikeSkippingEmptyLinesAndFillingMissingValues) {
     const TData data = definition({String, Real, Integer, ClassDef});
-    for (const char* file : {"datafile-crlf.data", "datafile-lf.data"}) {
+    for (const char* file : {"datafile-crlf.data", "datafile-lf.data", "datafile-cr.data"}) {
         TDatareader reader;
         Pnode set;
         ASSERT_TRUE(reader.loaddatafile(set, kData / file, data)) << file;

@@ -125,11 +125,9 @@ TEST_F(Dataset, AvailableColumns) {
         ASSERT_EQ(d.featuredefs.size(), c.columns.size());
         for (std::size_t k = 1; k < c.columns.size(); ++k) {
             const auto column = static_cast<std::size_t>(c.columns[k]);
-            EXPECT_TRUE(d.available[column]);
             const Tfeaturekind want[] = {ClassDef, Real, String, Integer, ClassDef};
             EXPECT_EQ(d.featuredefs[k].kind, want[column]) << c.available << " feature " << k;
         }
-        EXPECT_EQ(std::count(d.available.begin(), d.available.end(), true), d.featurecount);
         // Only the missing definition file is told.
         ASSERT_EQ(boxes.messages.size(), 1u) << c.available;
         EXPECT_EQ(boxes.messages[0].rfind("Error 1003", 0), 0u);
@@ -152,6 +150,57 @@ TEST_F(Dataset, AvailableOutsideTheColumnsLeavesTheDatasetWithoutFeatures) {
         ASSERT_EQ(boxes.messages.size(), 1u) << available;
         EXPECT_NE(boxes.messages[0].find("d data set"), std::string::npos) << boxes.messages[0];
         EXPECT_NE(boxes.messages[0].find("Available"), std::string::npos) << boxes.messages[0];
+    }
+}
+
+// A column number as high as a key can name costs no more than a low one:
+// only the used columns are held.
+TEST_F(Dataset, AHighColumnNumberHoldsOnlyTheUsedColumns) {
+    const TData d = create("Feature2147483647=ClassDef\nFeature1=Real\nAvailable=1 2147483647\n");
+    ASSERT_TRUE(d.catalogued);
+    EXPECT_EQ(d.columns, (std::vector<std::int32_t>{0, 1, 2147483647}));
+    EXPECT_EQ(d.featurecount, 2);
+    EXPECT_EQ(d.classfeature, 2);
+    EXPECT_LT(d.columns.capacity(), 16u);
+}
+
+// Split files and definition files are written in the dataset's folder, so a
+// Directory or File value leading out of the data directory refuses the
+// section before any file is looked for or offered.
+TEST_F(Dataset, DirectoryOrFileLeadingOutOfTheDataDirectoryIsRefused) {
+    writebytes(temp / "outside" / "weather.data", "x");
+    writebytes(temp / "outside" / "data.def", "14\r\n9\r\n5\r\nsunny;\r\n64;85\r\n65;96\r\nyes;no;\r\n");
+    const std::string keys = "Class=yes;no;\nFeature1=String\nFeature2=Real\nFeature3=ClassDef\nAvailable=1 2 3 \n";
+    struct Case {
+        std::string directory;
+        std::string file;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"..\\outside", "weather.data", "Directory value \"..\\outside\""},
+        {"weather/../../outside", "weather.data", "Directory value \"weather/../../outside\""},
+        {"..", "outside/weather.data", "Directory value \"..\""},
+        {"weather", "..\\..\\outside\\weather.data", "File value \"..\\..\\outside\\weather.data\""},
+        {std::string("weather\0", 8), "weather.data", "Directory value"},
+    };
+    for (const Case& c : cases) {
+        boxes.messages.clear();
+        boxes.answers = {true};
+        const fs::path before = datadir;
+        const TData d = create(keys + "Directory=" + c.directory + "\nFile=" + c.file + "\n", "weather");
+        EXPECT_FALSE(d.catalogued) << c.directory;
+        EXPECT_FALSE(d.defined);
+        EXPECT_EQ(d.featurecount, 0);
+        EXPECT_TRUE(d.datafile.empty());
+        EXPECT_TRUE(boxes.offers.empty());
+        EXPECT_EQ(datadir, before);
+        ASSERT_EQ(boxes.messages.size(), 1u) << c.directory;
+        EXPECT_EQ(boxes.messages[0].rfind("The catalogue section of the weather data set can not be read: the " +
+                                              c.refused,
+                                          0),
+                  0u)
+            << boxes.messages[0];
+        EXPECT_NE(boxes.messages[0].find("leads out of the data directory"), std::string::npos);
     }
 }
 
