@@ -1,5 +1,6 @@
 #include "core/data/nodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -107,6 +108,51 @@ std::string mostfrequent(const Tnode& node, int k) {
 
 double numericvalue(const Tfeature& f) { return f.kind == Integer ? f.intvalue : f.realvalue; }
 
+// The largest magnitude of feature k's numbers, so that sums of numbers near
+// the largest a double holds can be taken over numbers scaled into 1.
+double largestmagnitude(const Tnode& node, std::size_t k, Tfeaturekind kind) {
+    double largest = 0.0;
+    for (const Telement& e : node.instances) {
+        const Tfeature& f = e.features[k];
+        largest = std::max(largest, std::fabs(kind == Integer ? f.intvalue : f.realvalue));
+    }
+    return largest;
+}
+
+// The mean of finite numbers whose plain sum leaves the doubles: taken over
+// the numbers divided by the largest magnitude, which cannot overflow.
+double scaledmean(const Tnode& node, std::size_t k, Tfeaturekind kind, int count) {
+    const double scale = largestmagnitude(node, k, kind);
+    if (!std::isfinite(scale) || scale == 0.0) return scale;
+    double sum = 0.0;
+    for (const Telement& e : node.instances) {
+        const Tfeature& f = e.features[k];
+        sum += (kind == Integer ? f.intvalue : f.realvalue) / scale;
+    }
+    return sum / count * scale;
+}
+
+// The sample deviation of finite numbers whose plain squares leave the
+// doubles: the deviations divided by the largest magnitude of the numbers
+// and the mean. What comes out is infinite only when the deviation itself
+// is beyond the doubles.
+double scaleddeviation(const Tnode& node, std::size_t k, double mean, int count) {
+    double scale = std::fabs(mean);
+    for (const Telement& e : node.instances) {
+        const Tfeature& f = e.features[k];
+        if (f.kind == Real || f.kind == Integer) scale = std::max(scale, std::fabs(numericvalue(f)));
+    }
+    if (!std::isfinite(scale) || scale == 0.0) return scale;
+    double sum = 0.0;
+    for (const Telement& e : node.instances) {
+        const Tfeature& f = e.features[k];
+        if (f.kind != Real && f.kind != Integer) continue;
+        const double deviation = numericvalue(f) / scale - mean / scale;
+        sum += deviation * deviation;
+    }
+    return std::sqrt(sum / (count - 1)) * scale;
+}
+
 }  // namespace
 
 std::vector<std::string> distinctvalues(const Tnode& node, int k) { return collectdistinct(node, k).texts; }
@@ -132,7 +178,10 @@ void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& feat
                 const Tfeature& f = e.features[static_cast<std::size_t>(k)];
                 sum += kind == Integer ? f.intvalue : f.realvalue;
             }
-            const double mean = sum / count;
+            double mean = sum / count;
+            // Only a sum that overflows takes the scaled way, so every mean
+            // of ordinary numbers stays the plain sum over the count.
+            if (!std::isfinite(mean)) mean = scaledmean(node, static_cast<std::size_t>(k), kind, count);
             if (kind == Real || realint) {
                 entry.kind = Real;
                 entry.realvalue = mean;
@@ -165,6 +214,8 @@ void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featu
         entry.kind = Real;
         // One instance has no spread; the sample formula would divide by zero.
         entry.realvalue = count > 1 ? std::sqrt(sum / (count - 1)) : 0.0;
+        if (!std::isfinite(entry.realvalue))
+            entry.realvalue = scaleddeviation(node, at, mean.features[at].realvalue, count);
     }
 }
 

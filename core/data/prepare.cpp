@@ -1,6 +1,7 @@
 #include "core/data/prepare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -163,8 +164,33 @@ void applynormalization(Tnode& set, const TData& data, const Telement& means, co
             const double x = f.kind == Real ? f.realvalue : f.intvalue;
             f.kind = Real;
             f.realvalue = scaled ? (x - *mean) / *sd : 0.0;
+            // A difference of two numbers near the largest double overflows
+            // where the z-score itself does not.
+            if (scaled && !std::isfinite(x - *mean)) f.realvalue = x / *sd - *mean / *sd;
         }
     }
+}
+
+std::optional<std::string> nonfiniterefusal(const TData& data, const std::vector<const Tnode*>& sets,
+                                            const std::vector<const Telement*>& statistics) {
+    auto nonfinite = [&](const Telement& e) {
+        for (int k = 1; k <= data.featurecount && at(k) < e.features.size(); ++k) {
+            const Tfeature& f = e.features[at(k)];
+            if (f.kind == Real && !std::isfinite(f.realvalue)) return k;
+        }
+        return 0;
+    };
+    auto refusal = [&](int k, const char* where) {
+        return "Feature " + formatint(k) + " of the " + data.name + " data set " + where +
+               " a number beyond the largest a run can compute with, so no run was started.";
+    };
+    for (const Telement* e : statistics)
+        if (const int k = e && !e->marked ? nonfinite(*e) : 0) return refusal(k, "has, as its mean or deviation,");
+    for (const Tnode* set : sets)
+        if (set)
+            for (const Telement& e : set->instances)
+                if (const int k = nonfinite(e)) return refusal(k, "holds");
+    return std::nullopt;
 }
 
 void splitpruneset(Tnode& train, Pnode& prune, int percent) {

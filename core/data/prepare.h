@@ -57,6 +57,13 @@ void normalizeset(Tnode& set, const TData& data, Telement& means, Telement& devi
 // no number for the feature (an empty training set). Texts stay as they are.
 void applynormalization(Tnode& set, const TData& data, const Telement& means, const Telement& deviations);
 
+// Why a run cannot go on with these sets and statistics: the first feature
+// (1..featurecount) at which a set's instance, a mean or a deviation holds a
+// Real number that is not finite, named in the refusal; nothing when every
+// number is finite.
+std::optional<std::string> nonfiniterefusal(const TData& data, const std::vector<const Tnode*>& sets,
+                                            const std::vector<const Telement*>& statistics);
+
 // The prune percentage the option allows; anything else is clamped into it.
 inline constexpr int kMinprunepercent = 1;
 inline constexpr int kMaxprunepercent = 50;

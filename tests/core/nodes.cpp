@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,37 @@ TEST(Nodes, MeanOfNumbers) {
         EXPECT_EQ(f.kind, c.wantkind);
         EXPECT_EQ(c.wantkind == Real ? f.realvalue : f.intvalue, c.want) << c.values.size() << " values";
     }
+}
+
+// Finite numbers near the largest double have a finite mean and spread
+// where their plain sum overflows; ordinary numbers keep the plain formula
+// to the last bit (the cases above and the spread's cases below).
+TEST(Nodes, MeanAndSpreadOfNumbersNearTheLargestDoubleStayFinite) {
+    struct Case {
+        std::vector<Tfeature> values;
+        double mean;
+        double spread;
+    };
+    const Case cases[] = {
+        {{real(1e308), real(1.7e308)}, 1.35e308, 4.949747468305833e307},
+        {{real(1.7e308), real(1.7e308), real(1.7e308)}, 1.7e308, 0.0},
+        {{real(1.7e308), real(-1.7e308), real(1.0)}, 0.0, 1.7e308},
+        {{real(-1.7e308), real(-1e308), real(-1.5e308)}, -1.4e308, 3.605551275463989e307},
+    };
+    for (const Case& c : cases) {
+        Telement centre;
+        meaninstance(*setof(c.values), 1, table({Real}), centre, true);
+        EXPECT_TRUE(std::isfinite(centre.features[1].realvalue));
+        EXPECT_NEAR(centre.features[1].realvalue, c.mean, 1e293) << c.values.size() << " values";
+        Telement spread;
+        stdinstance(*setof(c.values), 1, table({Real}), spread);
+        EXPECT_TRUE(std::isfinite(spread.features[1].realvalue));
+        EXPECT_NEAR(spread.features[1].realvalue, c.spread, 1e293) << c.values.size() << " values";
+    }
+    // A spread beyond the doubles cannot be held: it reads as infinite, never NaN.
+    Telement spread;
+    stdinstance(*setof({real(1.7e308), real(-1.7e308)}), 1, table({Real}), spread);
+    EXPECT_EQ(spread.features[1].realvalue, std::numeric_limits<double>::infinity());
 }
 
 TEST(Nodes, MeanTakesKindsFromTheTableAndCountsUnfilledMissingAsZero) {

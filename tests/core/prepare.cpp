@@ -173,6 +173,43 @@ TEST(Prepare, ATrainingSetOfOneInstanceOrNoneGivesZScoresOfZero) {
     }
 }
 
+TEST(Prepare, NumbersNearTheLargestDoubleFillAndZScoreFinitely) {
+    const TData data = definition({{Real}, {ClassDef}});
+    Pnode train = setof({{real(1e308), cls("x")}, {real(1.7e308), cls("y")}, {missing(Real), cls("x")}});
+    fillmissing(*train, data.featurecount, data.featuredefs);
+    EXPECT_DOUBLE_EQ(train->instances[2].features[1].realvalue, 9e307);  // (1e308 + 1.7e308 + 0) / 3
+    Telement means;
+    Telement deviations;
+    normalizeset(*train, data, means, deviations);
+    // The test value lies so far below the mean that their difference overflows.
+    Pnode test = setof({{real(-1.7e308), cls("y")}});
+    applynormalization(*test, data, means, deviations);
+    for (const Tnode* set : {train.get(), test.get()})
+        for (const Telement& e : set->instances) EXPECT_TRUE(std::isfinite(e.features[1].realvalue));
+    // Mean 1.2e308 and deviation sqrt(0.19) * 1e308 of the filled set.
+    EXPECT_NEAR(test->instances[0].features[1].realvalue, -2.9 / std::sqrt(0.19), 1e-9);
+    EXPECT_EQ(nonfiniterefusal(data, {train.get(), test.get()}, {&means, &deviations}), std::nullopt);
+}
+
+TEST(Prepare, ARunWithANumberThatIsNotFiniteIsRefusedNamingTheFeature) {
+    const TData data = definition({{Real}, {Real}, {ClassDef}});
+    Pnode train = setof({{real(1.0), real(1.7e308), cls("x")}, {real(2.0), real(-1.7e308), cls("y")}});
+    Telement means;
+    Telement deviations;
+    normalizeset(*train, data, means, deviations);
+    const auto spread = nonfiniterefusal(data, {train.get()}, {&means, &deviations});
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ(*spread, "Feature 2 of the test data set has, as its mean or deviation, a number beyond the largest "
+                       "a run can compute with, so no run was started.");
+
+    Pnode odd = setof({{real(1.0), real(2.0), cls("x")}, {real(std::nan("")), real(1.0), cls("y")}});
+    const auto held = nonfiniterefusal(data, {nullptr, odd.get()}, {});
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->rfind("Feature 1 of the test data set holds a number beyond", 0), 0u) << *held;
+    Pnode fine = setof({{real(1.0), real(2.0), cls("x")}});
+    EXPECT_EQ(nonfiniterefusal(data, {fine.get()}, {}), std::nullopt);
+}
+
 std::vector<int> ids(const Tnode& set) {
     std::vector<int> result;
     for (const Telement& e : set.instances) result.push_back(e.features[1].intvalue);

@@ -155,6 +155,9 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
         normalizeset(*run->trainset, run->data, run->means, run->deviations);
         integertoreal(run->data);
     }
+    if (const auto refusal = nonfiniterefusal(run->data, {run->trainset.get(), run->testset.get(), run->pruneset.get()},
+                                              {&run->means, &run->deviations}))
+        return refuse(*refusal);
     run->OnTerminate = &TRuntype::runterminate;
     run->start();
 
