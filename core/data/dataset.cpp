@@ -24,6 +24,14 @@ bool fileexists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// The data file in the dataset's folder. The File value, like the Directory,
+// may separate folders with "\" and is always taken below that folder, also
+// when it begins with a separator.
+fs::path datafilepath(const fs::path& datadir, const std::string& directory, const std::string& file) {
+    const fs::path folder = datasetfolder(datadir, directory);
+    return file.empty() ? folder / file : datasetfolder(folder, file);
+}
+
 // A data directory as the parent-folder helper names it: the root is the
 // empty text there.
 std::string asdatadir(std::string folder) { return folder.empty() ? std::string("/") : folder; }
@@ -40,7 +48,7 @@ std::vector<std::string> datadirectorychoices(const std::string& directory, cons
     const std::vector<std::string> folders = search ? search->folders(file, roots) : findfolders(file, roots);
     for (const std::string& folder : folders) {
         const std::string datadir = asdatadir(parentfolder(folder, depth));
-        if (fileexists(datasetfolder(datadir, directory) / file) &&
+        if (fileexists(datafilepath(datadir, directory, file)) &&
             std::find(choices.begin(), choices.end(), datadir) == choices.end())
             choices.push_back(datadir);
     }
@@ -124,10 +132,10 @@ TData TData::Create(const TIniFile& catalogue, const std::string& name, fs::path
             return d;
         }
     }
-    d.datafile = datasetfolder(datadir, d.directory) / file;
+    d.datafile = datafilepath(datadir, d.directory, file);
     if (!fileexists(d.datafile)) {
         offerdatadirectory(d.directory, file, datadir, searchroots, search);
-        d.datafile = datasetfolder(datadir, d.directory) / file;
+        d.datafile = datafilepath(datadir, d.directory, file);
     }
     d.datafiledir = folderof(d.datafile.string());
 

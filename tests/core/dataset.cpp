@@ -204,6 +204,20 @@ TEST_F(Dataset, DirectoryOrFileLeadingOutOfTheDataDirectoryIsRefused) {
     }
 }
 
+// A File value that begins with a separator or names a folder lies in the
+// dataset's folder all the same.
+TEST_F(Dataset, TheFileValueIsTakenBelowTheDatasetFolder) {
+    writebytes(datadir / "weather" / "weather.data", "x");
+    writebytes(datadir / "weather" / "sub" / "weather.data", "x");
+    const std::string keys = "Class=yes;no;\nFeature1=ClassDef\nAvailable=1 \nDirectory=weather\n";
+    EXPECT_EQ(create(keys + "File=/weather.data\n", "weather").datafile, datadir / "weather" / "weather.data");
+    EXPECT_EQ(create(keys + "File=\\weather.data\n", "weather").datafile, datadir / "weather" / "weather.data");
+    const TData sub = create(keys + "File=sub\\weather.data\n", "weather");
+    EXPECT_EQ(sub.datafile, datadir / "weather" / "sub" / "weather.data");
+    EXPECT_EQ(sub.datafiledir, fs::path((datadir / "weather" / "sub").string() + "/"));
+    EXPECT_TRUE(boxes.offers.empty());
+}
+
 TEST_F(Dataset, FeatureKindsAndCounts) {
     const TData d = create(
         "Feature1=real\nFeature2=\nFeature4=String\nFeature5=Integer\nFeature6=Real\nFeature7=ClassDef\n"
