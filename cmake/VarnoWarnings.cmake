@@ -9,7 +9,16 @@ target_compile_options(varno_flags INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(varno_flags INTERFACE -Wno-error=restrict -Wno-error=stringop-overflow)
 endif()
-if(VARNO_SANITIZE)
+if(VARNO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with CXX=clang++")
+  endif()
+  # Coverage for the fuzzer in every library, the sanitizers everywhere; the
+  # fuzz targets themselves link libFuzzer's main.
+  target_compile_options(varno_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(varno_flags INTERFACE -fsanitize=address,undefined)
+elseif(VARNO_SANITIZE)
   target_compile_options(varno_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(varno_flags INTERFACE -fsanitize=address,undefined)
 endif()
