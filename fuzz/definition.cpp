@@ -15,9 +15,7 @@ bool samedefinition(const TData& a, const TData& b) {
     for (std::size_t k = 0; k < a.featuredefs.size(); ++k) {
         const Tfeaturedef& x = a.featuredefs[k];
         const Tfeaturedef& y = b.featuredefs[k];
-        if (x.kind != y.kind || x.values != y.values || !(x.low == y.low || (x.low != x.low && y.low != y.low)) ||
-            !(x.high == y.high || (x.high != x.high && y.high != y.high)))
-            return false;
+        if (x.kind != y.kind || x.values != y.values || x.low != y.low || x.high != y.high) return false;
     }
     return true;
 }
