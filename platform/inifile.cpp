@@ -78,7 +78,9 @@ Status TIniFile::load(const std::filesystem::path& path) {
 void TIniFile::parse(std::string_view text) {
     preamble_.clear();
     sections_.clear();
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark left by some editors
+    // Byte-order marks left by editors, which may add one to a file that has
+    // one already; text() writes none.
+    while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Section* current = nullptr;
     while (!text.empty()) {
         const auto end = text.find('\n');

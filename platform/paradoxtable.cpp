@@ -149,13 +149,14 @@ Layout checklayout(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     // The main header, and from version 4 on the data header. The password key
     // of the data blocks is in the main header, or in the data header where the
-    // main header's key is FF00FF00.
+    // main header's key is FF00FF00; a table without a data header takes even
+    // FF00FF00 as its key, as pxlib does.
     unsigned char header[0x78] = {};
     if (!file.read(reinterpret_cast<char*>(header), 0x58)) return Layout::damaged;
     const bool hasdataheader = header[0x39] >= 5;
     if (hasdataheader && !file.read(reinterpret_cast<char*>(header) + 0x58, 0x20)) return Layout::damaged;
     std::uint32_t key = littleendian(header + 0x25, 4);
-    if (key == 0xFF00FF00) key = littleendian(header + 0x5C, 4);
+    if (key == 0xFF00FF00 && hasdataheader) key = littleendian(header + 0x5C, 4);
     if (key != 0) return Layout::encrypted;
     const std::int64_t recordsize = littleendian(header + 0x00, 2);
     const std::int64_t headersize = littleendian(header + 0x02, 2);

@@ -150,6 +150,19 @@ TEST(IniFile, SavesWithCrLfAndLoadsBack) {
     EXPECT_EQ(readbytes(folder / "Idtree.ini"), "[Iris]\r\nClass=c\r\nFile=iris.data\r\n");
 }
 
+// What a profile writes reads back into the same text: byte-order marks
+// before the first line, one or several, are not part of it.
+TEST(IniFile, ByteOrderMarksBeforeTheFirstLineAreDropped) {
+    for (const std::string marks : {"", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+        TIniFile ini;
+        ini.parse(marks + "e\nany\n[a]\nk=v\n");
+        EXPECT_EQ(ini.text(), "e\r\nany\r\n[a]\r\nk=v\r\n") << marks.size();
+        TIniFile again;
+        again.parse(ini.text());
+        EXPECT_EQ(again.text(), ini.text());
+    }
+}
+
 TEST(IniFile, MissingFileIsEmptyAndUnreadableOneIsAnError) {
     TempFolder folder;
     TIniFile ini = catalogue();

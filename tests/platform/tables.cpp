@@ -335,6 +335,14 @@ TEST_F(Tables, DamagedParadoxTablesAreErrors) {
     }
 }
 
+// A table of the versions without a data header whose key is FF00FF00 is
+// under a password: pxlib unscrambles its blocks with that key and went round
+// the chain it then read for ever.
+TEST_F(Tables, AnOldParadoxTableWithTheKeyOfTheDataHeaderIsUnderAPassword) {
+    fs::copy_file(fs::path(VARNO_SOURCE_DIR) / "tests/data/paradox-oldkey.db", file("oldkey.db"));
+    expectfailure(file("oldkey.db"), "protected by a password");
+}
+
 TEST_F(Tables, ParadoxMemoFieldsAreRefused) {
     writeparadox(file("notes.db"), {{"Class", pxfAlpha, 10}, {"Notes", pxfMemoBLOb, 11}}, 0,
                  [](pxdoc_t*, int, const std::vector<char*>&) {});
