@@ -188,6 +188,26 @@ Layout checklayout(const std::filesystem::path& path) {
     return records == recordcount ? Layout::sound : Layout::damaged;
 }
 
+// Whether the header gives the field the length its type has. pxlib's
+// getters copy the header's length into a value of the type's size, so a
+// longer one would write past it.
+bool fitstype(const pxfield_t& field) {
+    switch (field.px_ftype) {
+        case pxfAlpha: return field.px_flen >= 1 && field.px_flen <= 255;
+        case pxfShort: return field.px_flen == 2;
+        case pxfLong:
+        case pxfAutoInc:
+        case pxfDate:
+        case pxfTime: return field.px_flen == 4;
+        case pxfNumber:
+        case pxfCurrency:
+        case pxfTimestamp: return field.px_flen == 8;
+        case pxfLogical: return field.px_flen == 1;
+        case pxfBCD: return field.px_flen == 17 && field.px_fdc >= 0 && field.px_fdc <= 32;
+        default: return true;
+    }
+}
+
 bool hastext(char type) {
     switch (type) {
         case pxfAlpha:
@@ -237,6 +257,7 @@ TableRead readparadoxtable(const std::filesystem::path& path) {
         if (!hastext(info.px_ftype)) {
             return tablefailure(path, "field " + name + " is of a Paradox type (memo, picture or binary) that gives no text");
         }
+        if (!fitstype(info)) return tablefailure(path, "the Paradox table is damaged: field " + name + " has a length its type cannot have");
         read.table.fieldnames.push_back(name);
     }
 

@@ -343,6 +343,13 @@ TEST_F(Tables, AnOldParadoxTableWithTheKeyOfTheDataHeaderIsUnderAPassword) {
     expectfailure(file("oldkey.db"), "protected by a password");
 }
 
+// pxlib copies a field's bytes into a value of its type's size, so a
+// number field the header makes 20 bytes long overflowed the getter's stack.
+TEST_F(Tables, AParadoxFieldLongerThanItsTypeIsRefused) {
+    fs::copy_file(fs::path(VARNO_SOURCE_DIR) / "tests/data/paradox-widenumber.db", file("wide.db"));
+    expectfailure(file("wide.db"), "has a length its type cannot have");
+}
+
 TEST_F(Tables, ParadoxMemoFieldsAreRefused) {
     writeparadox(file("notes.db"), {{"Class", pxfAlpha, 10}, {"Notes", pxfMemoBLOb, 11}}, 0,
                  [](pxdoc_t*, int, const std::vector<char*>&) {});
