@@ -24,6 +24,7 @@
 #include "workbench/engine/jobmessage.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
+#include "workbench/engine/batchrunner.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/tempfolder.h"
 
@@ -756,6 +757,60 @@ TEST_F(MultivariateSetupTest, AStopDuringAWaitEndsItAndNoRunStartsAfterIt) {
     driver->releaseall();
     EXPECT_EQ(host.forgotten.size(), 2u);
     for (int i = 1; i <= 2; ++i) EXPECT_FALSE(driver->slot(i).run);
+}
+
+// The batch runner on the run driver, as the Batch Runs page drives it.
+class Driverbatch final : public Batchdriver {
+public:
+    Driverbatch(Rundriver& driver, const std::vector<TData>& datasets) : driver_(driver), datasets_(datasets) {}
+    std::filesystem::path splitfolder(std::int32_t datasetindex) override {
+        return datasets_.at(static_cast<std::size_t>(datasetindex)).datafiledir;
+    }
+    Status startrun(const Tbatchline& line, const Tbatchrun& run) override { return driver_.startbatchrun(line, run); }
+    Status storesplit(const fs::path& trainfile, const fs::path& testfile) override {
+        return driver_.storesplit(trainfile, testfile);
+    }
+
+private:
+    Rundriver& driver_;
+    const std::vector<TData>& datasets_;
+};
+
+// A catalogue whose Directory climbs out of the data directory to a folder
+// holding the data file: a stored random split must not be written there.
+TEST(RundriverEscape, ABatchOnADatasetOutsideTheDataDirectoryWritesNoSplit) {
+    TempFolder temp;
+    const fs::path outside = temp / "outside";
+    fs::create_directories(outside);
+    fs::copy_file(kDemo / "iris" / "iris.data", outside / "iris.data");
+    fs::copy_file(kDemo / "iris" / kDefinitionname, outside / kDefinitionname);
+    fs::path datadir = temp / "data";
+    fs::create_directories(datadir);
+    TIniFile catalogue;
+    catalogue.parse("[up]\nSeparator=,\nClass=Iris-setosa;Iris-versicolor;Iris-virginica;\nFile=iris.data\n"
+                    "Directory=..\\outside\nFeature1=Real\nFeature2=Real\nFeature3=Real\nFeature4=Real\n"
+                    "Feature5=ClassDef\nAvailable=1 2 3 4 5 \n");
+    Capturingprompter prompter;
+    std::vector<TData> datasets{TData::Create(catalogue, "up", datadir, {temp / "data"})};
+    Mainbridge bridge;
+    Fakehost host(bridge);
+    TOptions options;
+    options.treedir = temp / "trees";
+    TRandom random;
+    Rundriver driver(
+        Rundriverlinks{host, catalogue, datasets, datadir, options, random, learnertable(), {temp / "data"}});
+    driver.batchmode = true;
+    Driverbatch batch(driver, datasets);
+
+    const Tbatchoutcome outcome = runbatch({"N;0;R;1;Y;"}, Tbatchsetting{1, "IN"}, options, batch);
+    EXPECT_FALSE(outcome.status);
+    EXPECT_EQ(outcome.runs, 0);
+    for (const fs::path& folder : {outside, temp.path(), datadir})
+        for (const char* name : {"RUN1.tra", "RUN1.tes"}) EXPECT_FALSE(fs::exists(folder / name)) << folder;
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[0], "The catalogue section of the up data set can not be read: the Directory value "
+                                    "\"..\\outside\" leads out of the data directory.");
+    driver.releaseall();
 }
 
 }  // namespace
