@@ -2,6 +2,7 @@
 // whose columns, kinds and counts agree, and whose files lie below the data
 // directory; its sections read as the data definition page shows them.
 #include <algorithm>
+#include <functional>
 
 #include "core/data/catalogue.h"
 #include "core/data/dataset.h"
