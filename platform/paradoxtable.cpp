@@ -153,7 +153,11 @@ Layout checklayout(const std::filesystem::path& path) {
     // FF00FF00 as its key, as pxlib does.
     unsigned char header[0x78] = {};
     if (!file.read(reinterpret_cast<char*>(header), 0x58)) return Layout::damaged;
-    const bool hasdataheader = header[0x39] >= 5;
+    // File versions 3 (Paradox 3.0) to 12 (Paradox 7); pxlib reads any other
+    // as a version without a data header, whatever the header holds.
+    const int version = header[0x39];
+    if (version < 3 || version > 12) return Layout::damaged;
+    const bool hasdataheader = version >= 5;
     if (hasdataheader && !file.read(reinterpret_cast<char*>(header) + 0x58, 0x20)) return Layout::damaged;
     std::uint32_t key = littleendian(header + 0x25, 4);
     if (key == 0xFF00FF00 && hasdataheader) key = littleendian(header + 0x5C, 4);

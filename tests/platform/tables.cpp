@@ -335,12 +335,19 @@ TEST_F(Tables, DamagedParadoxTablesAreErrors) {
     }
 }
 
-// A table of the versions without a data header whose key is FF00FF00 is
-// under a password: pxlib unscrambles its blocks with that key and went round
-// the chain it then read for ever.
-TEST_F(Tables, AnOldParadoxTableWithTheKeyOfTheDataHeaderIsUnderAPassword) {
-    fs::copy_file(fs::path(VARNO_SOURCE_DIR) / "tests/data/paradox-oldkey.db", file("oldkey.db"));
-    expectfailure(file("oldkey.db"), "protected by a password");
+// pxlib unscrambles the blocks of a table without a data header with the
+// key FF00FF00, and went round the chain it then read for ever: such a table
+// of an old version is under a password, one of a version that is none is
+// not a Paradox table.
+TEST_F(Tables, ParadoxTablesWhoseBlocksPxlibWouldUnscrambleAreRefused) {
+    const struct {
+        const char* fixture;
+        const char* error;
+    } cases[] = {{"paradox-oldkey.db", "protected by a password"}, {"paradox-badversion.db", "not a Paradox table"}};
+    for (const auto& c : cases) {
+        fs::copy_file(fs::path(VARNO_SOURCE_DIR) / "tests/data" / c.fixture, file(c.fixture));
+        expectfailure(file(c.fixture), c.error);
+    }
 }
 
 // pxlib copies a field's bytes into a value of its type's size, so a
