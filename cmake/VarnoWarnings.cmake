@@ -14,8 +14,9 @@ if(VARNO_FUZZ)
     message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with CXX=clang++")
   endif()
   # Coverage for the fuzzer in every library, the sanitizers everywhere; the
-  # fuzz targets themselves link libFuzzer's main.
-  target_compile_options(varno_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+  # fuzz targets themselves link libFuzzer's main. The GCC build is the one
+  # whose warnings fail a build; clang's own warnings are shown here only.
+  target_compile_options(varno_flags INTERFACE -Wno-error -fsanitize=fuzzer-no-link,address,undefined
                          -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(varno_flags INTERFACE -fsanitize=address,undefined)
 elseif(VARNO_SANITIZE)
