@@ -52,7 +52,6 @@ TEST_F(Save, TheCheckedLinesAreTheFeatures) {
     EXPECT_EQ(d.featuredefs[1].kind, Real);
     EXPECT_EQ(d.featuredefs[2].kind, ClassDef);
     EXPECT_EQ(d.columns, (std::vector<std::int32_t>{0, 1, 3}));
-    EXPECT_EQ(d.available, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(d.classfeature, 2);
     EXPECT_EQ(d.realcount, 1);
     EXPECT_EQ(d.classdefcount, 1);

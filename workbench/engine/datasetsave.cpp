@@ -22,11 +22,9 @@ TData pagedefinition(const std::string& name, const Tcataloguesection& section,
     d.classsizes.assign(d.classes.size() + 1, 0);
     d.featuredefs.resize(1);
     d.columns.assign(1, 0);
-    d.available.assign(section.featurelines.size() + 1, false);
     for (std::size_t line = 0; line < section.featurelines.size(); ++line) {
         if (line >= section.checked.size() || !section.checked[line]) continue;
         const auto column = static_cast<std::int32_t>(line + 1);
-        d.available[line + 1] = true;
         d.columns.push_back(column);
         Tfeaturedef def;
         def.kind = featuretype(textafterlast(section.featurelines[line], '='));
