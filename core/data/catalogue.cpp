@@ -50,6 +50,12 @@ std::filesystem::path datasetfolder(const std::filesystem::path& datadir, std::s
     return relative.empty() ? datadir : datadir / relative;
 }
 
+std::filesystem::path datafilepath(const std::filesystem::path& datadir, std::string_view directory,
+                                   std::string_view file) {
+    const std::filesystem::path folder = datasetfolder(datadir, directory);
+    return file.empty() ? folder / file : datasetfolder(folder, file);
+}
+
 bool staysbelow(std::string_view stored) {
     if (stored.find('\0') != std::string_view::npos) return false;
     std::size_t start = 0;
@@ -108,6 +114,13 @@ Tcataloguesection readsection(const TIniFile& catalogue, std::string_view name) 
 }
 
 Status writesection(TIniFile& catalogue, std::string_view name, const Tcataloguesection& section) {
+    // The definition file and the split files are written where these two
+    // lead, and a definition that leads out is refused when it is read.
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"Directory", section.directory},
+                                     std::pair<const char*, const std::string&>{"File", section.file}})
+        if (!staysbelow(value))
+            return Status::failure(std::string("The ") + key + " value \"" + visibletext(value) +
+                                   "\" leads out of the data directory");
     TIniFile updated = catalogue;
     const std::pair<std::string_view, const std::string&> fields[] = {{"Separator", section.separator},
                                                                       {"Class", section.classes},

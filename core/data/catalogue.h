@@ -32,6 +32,12 @@ std::vector<std::string> datasetnames(const TIniFile& catalogue);
 // may use "\" between folders and is always taken below the data directory.
 std::filesystem::path datasetfolder(const std::filesystem::path& datadir, std::string_view directory);
 
+// The data file in the dataset's folder. The File value, like the Directory,
+// may separate folders with "\" and is always taken below that folder, also
+// when it begins with a separator.
+std::filesystem::path datafilepath(const std::filesystem::path& datadir, std::string_view directory,
+                                   std::string_view file);
+
 // Whether a stored Directory or File value stays below the folder it is put
 // under: none of its pieces between "\" or "/" is "..", and it holds no NUL.
 // Leading separators are no way out: datasetfolder reads them below the data
@@ -72,8 +78,9 @@ Tcataloguesection readsection(const TIniFile& catalogue, std::string_view name);
 // Available from the checked lines. A key already in the section keeps its
 // place; a new one is appended; a "Feature" key that no line names is
 // erased, so a removed line does not come back. Refused, with the profile
-// unchanged: a name the profile cannot hold, a feature line without "=" or
-// whose key is one of the six fields.
+// unchanged: a Directory or File value that does not stay below its folder
+// (staysbelow), a name the profile cannot hold, a feature line without "="
+// or whose key is one of the six fields.
 Status writesection(TIniFile& catalogue, std::string_view name, const Tcataloguesection& section);
 
 // Erases the whole section; the dataset's files stay.

@@ -24,14 +24,6 @@ bool fileexists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-// The data file in the dataset's folder. The File value, like the Directory,
-// may separate folders with "\" and is always taken below that folder, also
-// when it begins with a separator.
-fs::path datafilepath(const fs::path& datadir, const std::string& directory, const std::string& file) {
-    const fs::path folder = datasetfolder(datadir, directory);
-    return file.empty() ? folder / file : datasetfolder(folder, file);
-}
-
 // A data directory as the parent-folder helper names it: the root is the
 // empty text there.
 std::string asdatadir(std::string folder) { return folder.empty() ? std::string("/") : folder; }

@@ -135,6 +135,8 @@ TEST(Catalogue, RefusedSectionsLeaveTheProfileUnchanged) {
     struct Case {
         std::string name;
         Texts featurelines;
+        std::string directory = "weather";
+        std::string file = "weather.data";
     };
     const Case cases[] = {
         {"bad]name", {"Feature1=Real"}},
@@ -142,17 +144,28 @@ TEST(Catalogue, RefusedSectionsLeaveTheProfileUnchanged) {
         {"weather", {"Feature1=Real", "Feature2"}},
         {"weather", {"Feature1=Real", "class=String"}},
         {"weather", {"Feature1=Real", "=Real"}},
+        {"weather", {"Feature1=Real"}, "..\\..\\outside"},
+        {"weather", {"Feature1=Real"}, "weather/.."},
+        {"weather", {"Feature1=Real"}, "weather", "../weather.data"},
+        {"weather", {"Feature1=Real"}, "weather", std::string("weather\0.data", 13)},
     };
     for (const Case& c : cases) {
         TIniFile ini = profile(before);
         Tcataloguesection s = threecolumns();
         s.featurelines = c.featurelines;
         s.checked.assign(c.featurelines.size(), true);
+        s.directory = c.directory;
+        s.file = c.file;
         const Status result = writesection(ini, c.name, s);
-        EXPECT_FALSE(result) << c.name;
+        EXPECT_FALSE(result) << c.name << " " << c.directory << " " << c.file;
         EXPECT_FALSE(result.message().empty());
-        EXPECT_EQ(ini.text(), before) << c.name;
+        EXPECT_EQ(ini.text(), before) << c.name << " " << c.directory << " " << c.file;
     }
+    Tcataloguesection out = threecolumns();
+    out.directory = "..\\outside";
+    TIniFile ini = profile(before);
+    EXPECT_EQ(writesection(ini, "weather", out).message(),
+              "The Directory value \"..\\outside\" leads out of the data directory");
 }
 
 TEST(Catalogue, ReadSectionForThePage) {

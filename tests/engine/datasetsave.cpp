@@ -117,6 +117,36 @@ TEST_F(Save, ARefusedSectionWritesNothing) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+// data.def is written in the folder the Directory value names: one that
+// climbs out of the data directory would put it beside any file out there.
+TEST_F(Save, AFolderOrFileLeadingOutOfTheDataDirectoryWritesNothing) {
+    const std::string data = "2.5,Sunny,yes\r\n7,sunny,no\r\n";
+    writebytes(folder / "outside" / "weather.data", data);
+    writebytes(datadir() / "weather" / "weather.data", data);
+    for (const auto& [directory, file] : {std::pair<std::string, std::string>{"..\\outside", "weather.data"},
+                                          {"weather", "..\\..\\outside\\weather.data"}}) {
+        prompter.messages.clear();
+        Tcataloguesection s = weather();
+        s.directory = directory;
+        s.file = file;
+        EXPECT_EQ(savedataset(catalogue, reader, "weather", s, datadir()), Tsaved::sectionrefused) << directory;
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_NE(prompter.messages.front().find("leads out of the data directory"), std::string::npos);
+        EXPECT_FALSE(catalogue.hassection("weather"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "Idtree.ini"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside" / "data.def"));
+    EXPECT_FALSE(std::filesystem::exists(definitionfile()));
+
+    // A File value beginning with a separator is read in the dataset's
+    // folder, as the catalogue's readers take it.
+    Tcataloguesection rooted = weather();
+    rooted.file = "/weather.data";
+    EXPECT_EQ(pagedefinition("weather", rooted, datadir()).datafile, datadir() / "weather" / "weather.data");
+    EXPECT_EQ(savedataset(catalogue, reader, "weather", rooted, datadir()), Tsaved::saved);
+    EXPECT_EQ(readbytes(definitionfile()).substr(0, 3), "2\r\n");
+}
+
 TEST_F(Save, RemovedFeatureLinesTakeTheirKeysAlong) {
     writebytes(datadir() / "weather" / "weather.data", "1,a,yes\r\n");
     Tcataloguesection s = weather();

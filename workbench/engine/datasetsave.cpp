@@ -14,7 +14,7 @@ TData pagedefinition(const std::string& name, const Tcataloguesection& section,
     TData d;
     d.name = name;
     d.directory = section.directory;
-    d.datafile = datasetfolder(datadir, section.directory) / section.file;
+    d.datafile = datafilepath(datadir, section.directory, section.file);
     d.datafiledir = d.datafile.parent_path();
     d.separator = section.separator.empty() ? ' ' : section.separator.front();
     d.classes = classnames(section.classes);

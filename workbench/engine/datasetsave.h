@@ -18,7 +18,7 @@ class TIniFile;
 // is the word after its last "="; the class feature is the last checked
 // ClassDef line; the separator is the first character of its field, a blank
 // when that is empty. The data file lies in the dataset's folder under the
-// data directory.
+// data directory (datafilepath).
 TData pagedefinition(const std::string& name, const Tcataloguesection& section, const std::filesystem::path& datadir);
 
 enum class Tsaved {
