@@ -92,6 +92,7 @@ TEST(Resultsline, malformedlinesfailandsaywhy) {
     const std::pair<const char*, const char*> cases[] = {
         {"3;1;0;", "field 4 is missing"},
         {"3;1;x;2;1;45;7;4;12;", "field 2 \"x\" is no whole number"},
+        {"3;1;\x01" "9;2;1;45;7;4;12;", "field 2 \"\\x019\" is no whole number"},
         {"3;1;0;2;1;45;7;", "field 8 is missing"},
         {"x;1;0;2;1;45;7;4;12;", "field 0 \"x\" is no whole number"},
         {"0;1;0;2;1;45;7;4;12;", "run number 0 is below 1"},

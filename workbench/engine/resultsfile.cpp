@@ -45,8 +45,8 @@ public:
 
 private:
     Status wrong(std::size_t k, const char* what) const {
-        return Status::failure("field " + formatint(static_cast<std::int64_t>(k)) + " \"" + fields_[k] + "\" is " +
-                               what);
+        return Status::failure("field " + formatint(static_cast<std::int64_t>(k)) + " \"" + visibletext(fields_[k]) +
+                               "\" is " + what);
     }
     const std::vector<std::string>& fields_;
 };
