@@ -393,14 +393,14 @@ TEST_F(RundriverTest, MaxThreadsZeroRunsOneAtATime) {
 TEST_F(RundriverTest, LearnersNotBuiltAndUnknownLettersAreRefusedBeforeAnySlotIsTouched) {
     ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
     const TRuntype* held = driver->pagerun(kNearestmean);
-    for (char letter : {'M', 'L', 'E'}) {
+    for (char letter : {'M', 'E'}) {
         EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0)) << letter;
         EXPECT_NE(driver->refusal().find("is not available yet"), std::string::npos);
     }
     EXPECT_NE(prompter.messages[0].find("MultiGenetic learner (M)"), std::string::npos);
     for (char letter : {'i', 'X'}) EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0));
     EXPECT_EQ(prompter.messages.back(), "\"X\" is no learner letter, so no run was started.");
-    EXPECT_EQ(prompter.messages.size(), 5u);
+    EXPECT_EQ(prompter.messages.size(), 4u);
     EXPECT_TRUE(host.forgotten.empty());
     EXPECT_EQ(driver->pagerun(kNearestmean), held);
 }

@@ -28,6 +28,7 @@ constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
 constexpr int kGeneticid3 = 3;
 constexpr int kCart = 2;
+constexpr int kLda = 5;
 
 // The tree view's items, and those without children.
 std::pair<int, int> itemcounts(const QTreeWidgetItem* item) {
@@ -303,6 +304,51 @@ private slots:
         Window w;
         w.start();
         QTest::keyClicks(w.control<TComboBox>("ComboBox2").lineEdit(), "iris");
+    }
+
+    // The LDA page grows a discriminant tree on the expanded, z-scored sets,
+    // shows it, its progress, curves and status, and offers its list's popup.
+    void choosingadatasetgrowsanldatreeonitspage() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        choose(w, "ComboBox13", "iris");
+        TRuntype* run = w.form.driver().pagerun(kLda);
+        awaitend(w, run);
+
+        QCOMPARE(run->runname, std::string("-LDA--R"));
+        QVERIFY(run->finished && !run->failed);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView6");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+        QVERIFY2(matches(tree.topLevelItem(0)->child(0)->text(0), R"((NOPCA|LDA\d).*)"),
+                 qPrintable(tree.topLevelItem(0)->child(0)->text(0)));
+        const TStatusbar& status = w.control<TStatusbar>("SB7");
+        QCOMPARE(status.panel(0), QString());
+        QCOMPARE(status.panel(1), QString());
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QCOMPARE(w.control<QTreeWidget>("ListView7").columnCount(), 5);
+        QVERIFY(w.control<QProgressBar>("PB6").isHidden());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint10").accuracy(), 200, 100).has_value());
+        QVERIFY(w.control<QProgressBar>("Gauge11").value() > 0);
+        QCOMPARE(w.form.state().viewlistpopup, kLda);
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    // An LDA run still going when the window closes is stopped and published.
+    void closingthewindowstopsanldarun() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        choose(w, "ComboBox13", "credit-g");
+        TRuntype* run = w.form.driver().pagerun(kLda);
+        QVERIFY(run && !run->ended());
+        w.form.close();
+        QVERIFY(!w.form.driver().slot(1).run);
+        QVERIFY(matches(w.control<TStatusbar>("SB7").panel(3), R"(\d+\.\d\d)"));
     }
 
     // A Cart run still going when the window closes is stopped and published.

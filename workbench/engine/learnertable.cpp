@@ -6,6 +6,7 @@
 #include "learners/cart.h"
 #include "learners/geneticid3.h"
 #include "learners/idtree.h"
+#include "learners/lda.h"
 #include "learners/nearestmin.h"
 
 namespace varno {
@@ -56,6 +57,9 @@ Runptr<> makegeneticid3(const Runlinks& links, const TOptions& options) {
 Runptr<> makecart(const Runlinks& links, const TOptions& options) {
     return makerun<TCart>(links, options.featureselection, options.epsilon);
 }
+Runptr<> makelda(const Runlinks& links, const TOptions& options) {
+    return makerun<TLDA>(links, options.ldaclassselection, options.pcaalways);
+}
 
 std::array<Tlearnerkind, kLearnercount> programlearners() {
     return {{
@@ -64,7 +68,7 @@ std::array<Tlearnerkind, kLearnercount> programlearners() {
         {'C', "-Cart-", "Cart", true, true, kCartfields, &makecart},
         {'G', "-Geneticid3-", "GeneticID3", false, true, kGeneticfields, &makegeneticid3},
         {'M', "-Multigenetic-", "MultiGenetic", true, true, kMultigeneticfields, nullptr},
-        {'L', "-LDA-", "LDA", true, true, kLdafields, nullptr},
+        {'L', "-LDA-", "LDA", true, true, kLdafields, &makelda},
         {'E', "-Neural-", "Multineural", true, true, kNeuralfields, nullptr},
     }};
 }

@@ -1,0 +1,177 @@
+#include "learners/lda.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/tree/treefile.h"
+#include "core/tree/treemeasures.h"
+#include "platform/random.h"
+#include "tests/support/recording_view.h"
+
+namespace varno {
+namespace {
+
+using testing::RecordingPublisher;
+using testing::RecordingRunview;
+
+// n Real inputs and the class as the last feature, with room behind it.
+TData realdata(int n, int classes) {
+    TData data;
+    for (int c = 0; c < classes; ++c) data.classes.push_back(std::string(1, static_cast<char>('a' + c)));
+    data.classcount = classes;
+    data.featurecount = n + 1;
+    data.classfeature = n + 1;
+    data.inputcount = n;
+    data.featuredefs.resize(static_cast<std::size_t>(n) + 2);
+    for (int k = 1; k <= n; ++k) data.featuredefs[static_cast<std::size_t>(k)].kind = Real;
+    data.featuredefs[static_cast<std::size_t>(n) + 1].kind = ClassDef;
+    return data;
+}
+
+Telement instance(const std::vector<double>& inputs, const std::string& cls) {
+    Telement e;
+    e.features.resize(inputs.size() + 3);
+    for (std::size_t i = 0; i < inputs.size(); ++i) e.features[i + 1] = {Real, "x", inputs[i], 0};
+    e.features[inputs.size() + 1] = {ClassDef, cls, 0.0, 0};
+    return e;
+}
+
+// count instances around each of the centres, class i at centre i.
+Pnode clusters(const std::vector<std::vector<double>>& centres, int count, double spread, TRandom& random) {
+    Pnode set = newset();
+    for (int i = 0; i < count; ++i) {
+        const std::size_t c = static_cast<std::size_t>(i) % centres.size();
+        std::vector<double> x;
+        for (double m : centres[c]) x.push_back(m + spread * (random.draw(2001) / 1000.0 - 1.0));
+        addinstance(*set, instance(x, std::string(1, static_cast<char>('a' + c))));
+    }
+    return set;
+}
+
+class LdaTest : public ::testing::Test {
+protected:
+    Runptr<TLDA> makelda(const TData& data, const Tnode& train, int classselection, bool pcaalways = false) {
+        auto run = makerun<TLDA>(Runlinks{bridge, view, publisher, false, random}, classselection, pcaalways);
+        run->data = data;
+        run->datasize = countinstances(train);
+        run->batchmode = true;
+        run->classweights.assign(data.classes.size() + 1, 1.0);
+        copyset(train, run->trainset, true);
+        copyset(train, run->traincopy, true);
+        run->testset = newset();
+        run->testcopy = newset();
+        run->pruneset = newset();
+        run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+        return run;
+    }
+    void grow(TLDA& run) {
+        run.start();
+        run.waitfor();
+        ASSERT_FALSE(run.failed) << run.failure;
+    }
+
+    Mainbridge bridge;
+    RecordingRunview view;
+    RecordingPublisher publisher;
+    TRandom random{2024};
+};
+
+// Every instance under a split node lies in the child whose branch test
+// admits it, and the other child's refuses it.
+void expectchildrenadmittheirown(const Tnode& node, int n) {
+    for (const Pnode& child : node.children) {
+        for (const Telement& e : child->instances)
+            for (const Pnode& other : node.children)
+                EXPECT_EQ(admits(*other, e, true, n), other.get() == child.get()) << child->label;
+        expectchildrenadmittheirown(*child, n);
+    }
+}
+
+TEST_F(LdaTest, threeseparatedgroupsgiveapuretreeeverymethod) {
+    TRandom draws(5);
+    const Pnode train = clusters({{0, 0, 1}, {6, 0, -1}, {0, 6, 0.5}}, 90, 1.0, draws);
+    for (const int method : {Exchange, Meanexchange, Meanselection, Selection, Withall}) {
+        SCOPED_TRACE(method);
+        auto run = makelda(realdata(3, 3), *train, method);
+        grow(*run);
+        EXPECT_EQ(countnodes(*run->trainset, true), 3);
+        EXPECT_EQ(run->countcorrect(*run->trainset, *run->traincopy), 90);
+        const Tnode& root = *run->trainset;
+        ASSERT_EQ(root.children.size(), 2u);
+        EXPECT_EQ(root.children[0]->label, "NOPCA");
+        EXPECT_EQ(root.children[0]->op, 'L');
+        EXPECT_EQ(root.children[1]->feature, 1);
+        EXPECT_EQ(root.children[0]->value, root.children[1]->value);
+        expectchildrenadmittheirown(root, 3);
+    }
+}
+
+TEST_F(LdaTest, branchesarenamedbytheircomponents) {
+    EXPECT_EQ(TLDA::branchlabel(3, 10), "LDA3");
+    EXPECT_EQ(TLDA::branchlabel(10, 10), "NOPCA");
+    // "Always" reduces collinear-looking inputs: one of them carries nearly
+    // all the variance.
+    TRandom draws(9);
+    Pnode train = newset();
+    for (int i = 0; i < 60; ++i) {
+        const bool a = i % 2 == 0;
+        const double x = (a ? 0.0 : 40.0) + 30.0 * (draws.draw(2001) / 1000.0 - 1.0);
+        addinstance(*train, instance({x, 0.01 * (draws.draw(2001) / 1000.0 - 1.0)}, a ? "a" : "b"));
+    }
+    auto run = makelda(realdata(2, 2), *train, Withall, true);
+    grow(*run);
+    ASSERT_FALSE(run->trainset->children.empty());
+    EXPECT_EQ(run->trainset->children[0]->label, "LDA1");
+    expectchildrenadmittheirown(*run->trainset, 2);
+}
+
+TEST_F(LdaTest, aclassselectionoutsidethemethodsisrefused) {
+    for (const int code : {-1, 5})
+        EXPECT_THROW(makerun<TLDA>(Runlinks{bridge, view, publisher, false, random}, code, false),
+                     std::invalid_argument);
+}
+
+TEST_F(LdaTest, thesameseedgivesthesametreefile) {
+    TRandom draws(17);
+    const Pnode train = clusters({{0, 0}, {3, 0}, {0, 3}, {3, 3}, {1.5, 1.5}}, 200, 1.6, draws);
+    for (const int method : {Exchange, Selection}) {
+        std::string bytes;
+        for (int round = 0; round < 2; ++round) {
+            random.seed(77);
+            auto run = makelda(realdata(2, 5), *train, method);
+            grow(*run);
+            EXPECT_GT(countnodes(*run->trainset, false), 3);
+            expectchildrenadmittheirown(*run->trainset, 2);
+            if (round == 0)
+                bytes = encodetree(*run->trainset);
+            else
+                EXPECT_EQ(encodetree(*run->trainset), bytes) << method;
+        }
+    }
+}
+
+TEST_F(LdaTest, astopbeforetherootleavesitaleafwithitsmajority) {
+    TRandom draws(3);
+    const Pnode train = clusters({{0, 0}, {5, 5}, {0, 5}}, 31, 1.0, draws);
+    auto run = makelda(realdata(2, 3), *train, Exchange);
+    run->Terminate();
+    grow(*run);
+    EXPECT_TRUE(run->trainset->isleaf());
+    EXPECT_EQ(run->trainset->majority, 1);
+}
+
+TEST_F(LdaTest, anodewhosegroupscannottrainstaysaleaf) {
+    // Two classes whose instances all sit on one point each (no variance).
+    Pnode train = newset();
+    for (int i = 0; i < 6; ++i) addinstance(*train, instance({i % 2 ? 1.0 : 0.0, 2.0}, i % 2 ? "a" : "b"));
+    auto run = makelda(realdata(2, 2), *train, Withall);
+    grow(*run);
+    EXPECT_TRUE(run->trainset->isleaf());
+    EXPECT_EQ(countinstances(*run->trainset), 6);
+}
+
+}  // namespace
+}  // namespace varno
