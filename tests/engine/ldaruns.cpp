@@ -155,8 +155,9 @@ TEST_F(LdarunTest, EveryPathGrowsAndPublishesADiscriminantTree) {
         copyset(*run.testcopy, once, true);
         applynormalization(*once, run.data, run.means, run.deviations);
         const int correct = run.countcorrect(*run.trainset, *once);
-        EXPECT_GT(correct, 60);
-        if (!path.batch) EXPECT_EQ(leadingnumber(host.view.status[2]), correct) << host.view.status[2];
+        if (!path.batch) {
+            EXPECT_EQ(leadingnumber(host.view.status[2]), correct) << host.view.status[2];
+        }
         if (path.client) {
             ASSERT_EQ(host.publisher.sent.size(), 1u);
             EXPECT_EQ(host.publisher.sent[0].rfind("1;2;3;1;" + formatint(correct) + "/", 0), 0u)
@@ -189,6 +190,15 @@ TEST_F(LdarunTest, TreesGoUnderLdaAndTheSameSeedGivesTheSameBytes) {
             ASSERT_TRUE(driver->runall('L', Trunsource::separatefiles, 0, 0));
             TLDA& run = runended();
             EXPECT_EQ(run.runname, "-LDA--S");
+            // A selection places a class on the side whose region holds most
+            // of it by the other side's training, so only the other methods
+            // are sure to find the two lines iris needs.
+            if (method != Selection) {
+                Pnode test;
+                copyset(*run.testcopy, test, true);
+                applynormalization(*test, run.data, run.means, run.deviations);
+                EXPECT_GE(run.countcorrect(*run.trainset, *test), 68) << method;
+            }
             ASSERT_EQ(host.publisher.saved, (std::vector<fs::path>{tree}));
             if (round == 0)
                 bytes = testing::readbytes(tree);
