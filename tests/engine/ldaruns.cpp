@@ -88,7 +88,7 @@ protected:
         }
         options.treedir = temp / "trees";
         driver = std::make_unique<Rundriver>(
-            Rundriverlinks{host, catalogue, datasets, datadir, options, random, {kDemo}});
+            Rundriverlinks{host, catalogue, datasets, datadir, options, random, learnertable(), {kDemo}});
     }
 
     void select(const std::string& name) {

@@ -331,7 +331,7 @@ private slots:
         QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
         QCOMPARE(w.control<QTreeWidget>("ListView7").columnCount(), 5);
         QVERIFY(w.control<QProgressBar>("PB6").isHidden());
-        QVERIFY(accuracyline(w.control<Curvebox>("Paint10").accuracy(), 200, 100).has_value());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint10").accuracy(), QRect(0, 0, 200, 100)).has_value());
         QVERIFY(w.control<QProgressBar>("Gauge11").value() > 0);
         QCOMPARE(w.form.state().viewlistpopup, kLda);
         QVERIFY(w.prompter.messages.empty());

@@ -134,8 +134,7 @@ private slots:
     }
 
     // "Random" with 3 runs and "Save File" for LDA with "Selection" and
-    // "When Required"; the line of a learner not built is made, and Run
-    // refuses it.
+    // "When Required".
     void arandomldaline() {
         Wizardwindow ww;
         ww.w.control<QPushButton>("BitBtn10").click();
@@ -161,8 +160,6 @@ private slots:
         ww.on<QCheckBox>(10, "CheckBox1").setChecked(true);
         ww.finish(10).click();
         QCOMPARE(ww.lastline(), QStringLiteral("L;0;50;0;F;F;3;F;R;3;Y;"));
-        ww.w.control<QPushButton>("BitBtn11").click();
-        QVERIFY(ww.w.prompter.told("L;0;50;0;F;F;3;F;R;3;Y;"));
     }
 
     void backfinishandavailability() {
