@@ -8,6 +8,7 @@
 
 #include "core/tree/treefile.h"
 #include "core/tree/treemeasures.h"
+#include "platform/numbertext.h"
 #include "platform/random.h"
 #include "tests/support/recording_view.h"
 
@@ -79,6 +80,16 @@ protected:
     TRandom random{2024};
 };
 
+// The numbers of a side-count text "(12,0,3)".
+std::vector<int> counts(const std::string& text) {
+    std::vector<int> result;
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return result;
+    std::string inner = text.substr(1, text.size() - 2) + ",";
+    for (std::size_t from = 0, comma; (comma = inner.find(',', from)) != std::string::npos; from = comma + 1)
+        if (const auto n = parseint(inner.substr(from, comma - from))) result.push_back(*n);
+    return result;
+}
+
 // Every instance under a split node lies in the child whose branch test
 // admits it, and the other child's refuses it.
 void expectchildrenadmittheirown(const Tnode& node, int n) {
@@ -95,6 +106,13 @@ TEST_F(LdaTest, threeseparatedgroupsgiveapuretreeeverymethod) {
     const Pnode train = clusters({{0, 0, 1}, {6, 0, -1}, {0, 6, 0.5}}, 90, 1.0, draws);
     for (const int method : {Exchange, Meanexchange, Meanselection, Selection, Withall}) {
         SCOPED_TRACE(method);
+        view.calls.clear();
+        const auto shown = [this](int panel) {
+            const std::string call = "setstatus(" + std::to_string(panel) + ",";
+            for (const std::string& c : view.calls)
+                if (c.starts_with(call)) return c.substr(call.size(), c.size() - call.size() - 1);
+            return std::string();
+        };
         auto run = makelda(realdata(3, 3), *train, method);
         grow(*run);
         EXPECT_EQ(countnodes(*run->trainset, true), 3);
@@ -106,6 +124,17 @@ TEST_F(LdaTest, threeseparatedgroupsgiveapuretreeeverymethod) {
         EXPECT_EQ(root.children[1]->feature, 1);
         EXPECT_EQ(root.children[0]->value, root.children[1]->value);
         expectchildrenadmittheirown(root, 3);
+        // The root's side counts, shown first: every class wholly on one
+        // side, and both sides used.
+        const std::vector<int> first = counts(shown(1)), second = counts(shown(2));
+        ASSERT_EQ(first.size(), 3u) << shown(1);
+        ASSERT_EQ(second.size(), 3u) << shown(2);
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_EQ(first[c] + second[c], 30) << c;
+            EXPECT_TRUE(first[c] == 0 || second[c] == 0) << c;
+        }
+        EXPECT_GT(first[0] + first[1] + first[2], 0);
+        EXPECT_GT(second[0] + second[1] + second[2], 0);
     }
 }
 

@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(w.form.state().options.forestsize, 3);
     }
 
+    // A line of the discriminant tree: its class selection and PCA choice in
+    // force for its runs, a row per run with a grown tree.
+    void anldalinerunsitsrandomsplits() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        setlines(w, "L;2;50;0;F;F;2;T;R;1;N;");
+        w.control<QPushButton>("BitBtn11").click();
+        QVERIFY2(w.prompter.messages.empty(), w.prompter.messages.empty() ? "" : w.prompter.messages[0].c_str());
+        awaitrows(w, 2);
+        const TStringGrid& grid = w.control<TStringGrid>("SG1");
+        QCOMPARE(column(grid, 0), (QStringList{"-LDA--R1", "-LDA--RV1"}));
+        QCOMPARE(testcounts(grid), (QStringList{"75", "75"}));
+        for (int row = 1; row <= 2; ++row) {
+            const QStringList figures = grid.cell(2, row).split(u'/');
+            QCOMPARE(figures.size(), 2);
+            QVERIFY2(figures[0].toInt() >= 3, qPrintable(grid.cell(2, row)));
+        }
+        QCOMPARE(w.form.state().options.ldaclassselection, 2);
+        QVERIFY(w.form.state().options.pcaalways);
+    }
+
     // A wrong line anywhere in the batch stops it before its first run and
     // before any option value changes; the grid keeps its rows.
     void awronglineisrefusedbeforeanyoptionchanges() {
