@@ -6,7 +6,6 @@
 #include "core/tree/treemeasures.h"
 #include "platform/heapstatus.h"
 #include "platform/numbertext.h"
-#include "platform/random.h"
 
 namespace varno {
 namespace {
@@ -36,8 +35,7 @@ void TGeneticID3::checksetup() const {
 }
 
 Tgenes TGeneticID3::genes() {
-    TRandom& generator = random();
-    return Tgenes{data.featurecount, data.classfeature, [&generator](std::int32_t n) { return generator.draw(n); }};
+    return Tgenes{data.featurecount, data.classfeature, drawsof(random())};
 }
 
 void TGeneticID3::Execute() {

@@ -7,14 +7,11 @@
 // for keeps the individual it held. For each parent the numbers are drawn in
 // the order given below; the search is reproducible only with that order.
 #include <cstdint>
-#include <functional>
 
+#include "learners/draw.h"
 #include "learners/population.h"
 
 namespace varno {
-
-// A number from 0 to n - 1: the run's generator, or a test's script.
-using Tdraw = std::function<std::int32_t(std::int32_t n)>;
 
 // The features genes may name: 1 to featurecount but the class feature;
 // featurecount + 1 is the stop gene.

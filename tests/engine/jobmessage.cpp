@@ -90,6 +90,8 @@ TEST(Jobmessage, RefusesEveryWrongFieldAndKeepsTheJob) {
         {"@;1;2;I;0;50;0;F;F;9;S;1-5;", "field 6 (split number)"},
         {"@;1;2;C;0;50;0;F;F;x;0;S;1-5;", "field 6 (epsilon)"},
         {"@;1;2;C;0;50;0;F;F;-1;0;S;1-5;", "field 6 (epsilon) is \"-1\", not a number from 0 up"},
+        {"@;1;2;M;0;50;0;F;F;3;10;S;1-5;", "field 6 (population size) is \"3\", not a whole number from 4 to 120"},
+        {"@;1;2;M;0;50;0;F;F;20;501;S;1-5;", "field 7 (run size) is \"501\", not a whole number from 1 to 500"},
         {"@;1;2;I;0;50;0;F;F;1;", "field 7 (run mode) is missing"},
         {"@;1;2;I;0;50;0;F;F;1;S;", "field 8 (split range) is missing"},
         {"@;1;2;I;0;50;0;F;F;1;S;1-5;X;", "one too many"},

@@ -99,12 +99,15 @@ TEST(Learnertable, EachLetterHasItsCaptionAndBatchFields) {
 Runptr<> nolearner(const Runlinks&, const TOptions&) { return nullptr; }
 
 TEST(Learnertable, AStandInReplacesOneLearnerOfACopy) {
-    const Tlearnertable table = learnertable().with('M', &nolearner);
+    const Tlearnertable bare = learnertable().with('M', {});
+    EXPECT_FALSE(bare.at(4).built());
+    EXPECT_EQ(bare.runnableletters().find('M'), std::string::npos);
+    const Tlearnertable table = bare.with('M', &nolearner);
     EXPECT_TRUE(table.at(4).built());
     EXPECT_EQ(table.at(4).caption, "MultiGenetic");
     EXPECT_NE(table.runnableletters().find('M'), std::string::npos);
-    EXPECT_EQ(learnertable().runnableletters().find('M'), std::string::npos);
-    EXPECT_FALSE(learnertable().at(4).built());   // the program's table is left as it is
+    EXPECT_FALSE(bare.at(4).built());             // the copy it was made from is left as it is
+    EXPECT_TRUE(learnertable().at(4).built());    // and so is the program's table
     EXPECT_THROW(learnertable().with('x', &nolearner), std::logic_error);
 }
 

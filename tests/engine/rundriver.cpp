@@ -391,16 +391,22 @@ TEST_F(RundriverTest, MaxThreadsZeroRunsOneAtATime) {
 }
 
 TEST_F(RundriverTest, LearnersNotBuiltAndUnknownLettersAreRefusedBeforeAnySlotIsTouched) {
+    // A table whose hyperplane learners but CART are not built; it outlives
+    // the driver.
+    static const Tlearnertable unbuilt = learnertable().with('M', {}).with('L', {}).with('E', {});
+    driver = std::make_unique<Rundriver>(
+        Rundriverlinks{host, catalogue, datasets, datadir, options, random, unbuilt, {kDemo}});
+    driver->datasetindex = iris;
     ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
     const TRuntype* held = driver->pagerun(kNearestmean);
-    for (char letter : {'M', 'E'}) {
+    for (char letter : {'M', 'L', 'E'}) {
         EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0)) << letter;
         EXPECT_NE(driver->refusal().find("is not available yet"), std::string::npos);
     }
     EXPECT_NE(prompter.messages[0].find("MultiGenetic learner (M)"), std::string::npos);
     for (char letter : {'i', 'X'}) EXPECT_FALSE(driver->runall(letter, Trunsource::splitdata, 0, 0));
     EXPECT_EQ(prompter.messages.back(), "\"X\" is no learner letter, so no run was started.");
-    EXPECT_EQ(prompter.messages.size(), 4u);
+    EXPECT_EQ(prompter.messages.size(), 5u);
     EXPECT_TRUE(host.forgotten.empty());
     EXPECT_EQ(driver->pagerun(kNearestmean), held);
 }

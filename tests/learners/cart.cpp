@@ -14,52 +14,17 @@
 #include "core/tree/treemeasures.h"
 #include "learners/coordinatepasses.h"
 #include "platform/random.h"
+#include "tests/support/realinputs.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
 namespace {
 
+using testing::instance;
+using testing::realdata;
 using testing::RecordingPublisher;
+using testing::slanted;
 using testing::RecordingRunview;
-
-// n Real inputs and the class as the last feature, with room for the
-// synthetic feature behind it.
-TData realdata(int n, int classes = 2) {
-    TData data;
-    for (int c = 0; c < classes; ++c) data.classes.push_back(std::string(1, static_cast<char>('a' + c)));
-    data.classcount = classes;
-    data.featurecount = n + 1;
-    data.classfeature = n + 1;
-    data.inputcount = n;
-    data.featuredefs.resize(static_cast<std::size_t>(n) + 2);
-    for (int k = 1; k <= n; ++k) data.featuredefs[static_cast<std::size_t>(k)].kind = Real;
-    data.featuredefs[static_cast<std::size_t>(n) + 1].kind = ClassDef;
-    return data;
-}
-
-Telement instance(const std::vector<double>& inputs, const std::string& cls) {
-    Telement e;
-    e.features.resize(inputs.size() + 3);
-    for (std::size_t i = 0; i < inputs.size(); ++i) e.features[i + 1] = {Real, "x", inputs[i], 0};
-    e.features[inputs.size() + 1] = {ClassDef, cls, 0.0, 0};
-    return e;
-}
-
-// Instances of n inputs from 0 to 1 whose class is mostly that of the side
-// of a slanted line through the first two inputs (the first alone for one
-// input), with some noise.
-Pnode slanted(int count, int n, TRandom& random) {
-    Pnode set = newset();
-    for (int i = 0; i < count; ++i) {
-        std::vector<double> x;
-        for (int k = 0; k < n; ++k) x.push_back(random.draw(1001) / 1000.0);
-        const double second = n > 1 ? x[1] : 0.5;
-        const bool above = 0.7 * x[0] - 0.4 * second > 0.1;
-        const bool noise = random.draw(10) == 0;
-        addinstance(*set, instance(x, above != noise ? "a" : "b"));
-    }
-    return set;
-}
 
 // A run of the learner on the set, its sets and copies in place; batch
 // runs by default.

@@ -8,33 +8,12 @@
 #include <vector>
 
 #include "learners/population.h"
+#include "tests/support/scripteddraws.h"
 
 namespace varno {
 namespace {
 
-// Answers the draws from a list, keeping how many values each draw was over.
-class Script {
-public:
-    explicit Script(std::vector<std::int32_t> answers) : answers_(std::move(answers)) {}
-
-    std::vector<std::int32_t> asked;
-
-    Tdraw draw() {
-        return [this](std::int32_t n) -> std::int32_t {
-            asked.push_back(n);
-            if (next_ >= answers_.size()) {
-                ADD_FAILURE() << "a draw over " << n << " beyond the script";
-                return 0;
-            }
-            return answers_[next_++];
-        };
-    }
-    bool done() const { return next_ == answers_.size(); }
-
-private:
-    std::vector<std::int32_t> answers_;
-    std::size_t next_ = 0;
-};
+using testing::Script;
 
 Tchromosome individual(std::initializer_list<std::int32_t> genes, double fitness = 0.0, int nodecount = 0) {
     Tchromosome c;

@@ -7,11 +7,14 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cmath>
 
 #include "tests/workbench/window.h"
+#include "workbench/pages/learnerpage.h"
+#include "workbench/pages/learnertoolbar.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/curvebox.h"
 #include "workbench/widgets/radiogroup.h"
@@ -28,6 +31,7 @@ constexpr int kIdtree = 0;
 constexpr int kNearestmean = 1;
 constexpr int kGeneticid3 = 3;
 constexpr int kCart = 2;
+constexpr int kMultigenetic = 4;
 constexpr int kLda = 5;
 
 // The tree view's items, and those without children.
@@ -195,6 +199,63 @@ private slots:
         QVERIFY(w.prompter.messages.empty());
     }
 
+    // The MultiGenetic page grows a tree of searched hyperplanes with the
+    // page's Population Size and Run Size, and shows it, its curves and its
+    // status as every multivariate page does.
+    void choosingadatasetgrowsamultigenetictreeonitspage() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        w.control<TSpinEdit>("SE7").setValue(6);
+        w.control<TSpinEdit>("SE8").setValue(3);
+        choose(w, "ComboBox12", "iris");
+        TRuntype* run = w.form.driver().pagerun(kMultigenetic);
+        awaitend(w, run);
+
+        QCOMPARE(run->runname, std::string("-Multigenetic--R"));
+        QVERIFY(run->finished && !run->failed);
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView5");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+        QVERIFY2(matches(tree.topLevelItem(0)->child(0)->text(0), R"(Feature6<-?\d.*)"),
+                 qPrintable(tree.topLevelItem(0)->child(0)->text(0)));
+        const TStatusbar& status = w.control<TStatusbar>("SB6");
+        QCOMPARE(status.panel(0), QString());
+        QCOMPARE(status.panel(1), QString());
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QCOMPARE(w.control<QTreeWidget>("ListView6").columnCount(), 5);
+        QVERIFY(w.control<QProgressBar>("PB5").isHidden());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint7").accuracy(), QRect(0, 0, 200, 100)).has_value());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint8").accuracy(), QRect(0, 0, 200, 100)).has_value());
+        QVERIFY(w.control<QProgressBar>("Gauge9").value() > 0);
+        QCOMPARE(w.form.state().viewlistpopup, kMultigenetic);
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    // The tool bar's Stop ends a long search at its next node; the tree
+    // grown so far is shown and published.
+    void thestopbuttonendsamultigeneticrun() {
+        Profile profile;
+        writedemo(profile, 1);
+        Window w;
+        w.start();
+        w.control<TSpinEdit>("SE7").setValue(120);
+        w.control<TSpinEdit>("SE8").setValue(500);
+        choose(w, "ComboBox12", "credit-g");
+        TRuntype* run = w.form.driver().pagerun(kMultigenetic);
+        QVERIFY(run && !run->ended());
+        auto* stop = w.form.learnerpage(kMultigenetic).toolbar->findChild<QToolButton*>(QStringLiteral("ToolButton7"));
+        QVERIFY(stop);
+        stop->click();
+        QVERIFY(run->Terminated());
+        awaitend(w, run);
+        QVERIFY(run->finished && !run->failed);
+        QCOMPARE(w.control<QTreeWidget>("TreeView5").topLevelItemCount(), 1);
+        QVERIFY(matches(w.control<TStatusbar>("SB6").panel(3), R"(\d+\.\d\d)"));
+    }
+
     // A second run of a learner releases its first; a run of another
     // learner keeps its slot while a slot is free, and with every slot held
     // by another learner nothing starts.
@@ -245,9 +306,12 @@ private slots:
         TRuntype* tree = w.form.driver().pagerun(kIdtree);
         QVERIFY(tree);
         awaitend(w, tree);
+        // With one slot, held by the Id Tree's run, another learner's run
+        // is refused and told why.
         w.control<TSpinEdit>("SE5").setValue(1);
         choose(w, "ComboBox12", "iris");
-        QVERIFY(w.prompter.told("is not available yet"));
+        QVERIFY(w.prompter.told("Every run slot holds a run of another learner"));
+        QVERIFY(!w.form.driver().pagerun(kMultigenetic));
         QCOMPARE(w.form.driver().slot(1).run.get(), tree);
     }
 

@@ -7,6 +7,7 @@
 #include "learners/geneticid3.h"
 #include "learners/idtree.h"
 #include "learners/lda.h"
+#include "learners/multigenetic.h"
 #include "learners/nearestmin.h"
 
 namespace varno {
@@ -60,6 +61,9 @@ Runptr<> makecart(const Runlinks& links, const TOptions& options) {
 Runptr<> makelda(const Runlinks& links, const TOptions& options) {
     return makerun<TLDA>(links, options.ldaclassselection, options.pcaalways);
 }
+Runptr<> makemultigenetic(const Runlinks& links, const TOptions& options) {
+    return makerun<TMultigenetic>(links, options.multigeneticrunsize, options.multigeneticpopulation);
+}
 
 std::array<Tlearnerkind, kLearnercount> programlearners() {
     return {{
@@ -67,7 +71,7 @@ std::array<Tlearnerkind, kLearnercount> programlearners() {
         {'N', "-Nearestmean-", "Nearest Mean", false, false, {}, &makenearestmin},
         {'C', "-Cart-", "Cart", true, true, kCartfields, &makecart},
         {'G', "-Geneticid3-", "GeneticID3", false, true, kGeneticfields, &makegeneticid3},
-        {'M', "-Multigenetic-", "MultiGenetic", true, true, kMultigeneticfields, nullptr},
+        {'M', "-Multigenetic-", "MultiGenetic", true, true, kMultigeneticfields, &makemultigenetic},
         {'L', "-LDA-", "LDA", true, true, kLdafields, &makelda},
         {'E', "-Neural-", "Multineural", true, true, kNeuralfields, nullptr},
     }};
