@@ -169,6 +169,29 @@ private slots:
         QVERIFY(w.form.state().options.pcaalways);
     }
 
+    // A line of the genetic search of hyperplanes: its Population Size and
+    // Run Size in force for its runs, a row per run with a grown tree.
+    void amultigeneticlinerunsitsrandomsplits() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        setlines(w, "M;2;50;0;F;F;6;3;R;1;N;");
+        w.control<QPushButton>("BitBtn11").click();
+        QVERIFY2(w.prompter.messages.empty(), w.prompter.messages.empty() ? "" : w.prompter.messages[0].c_str());
+        awaitrows(w, 2);
+        const TStringGrid& grid = w.control<TStringGrid>("SG1");
+        QCOMPARE(column(grid, 0), (QStringList{"-Multigenetic--R1", "-Multigenetic--RV1"}));
+        QCOMPARE(testcounts(grid), (QStringList{"75", "75"}));
+        for (int row = 1; row <= 2; ++row) {
+            const QStringList figures = grid.cell(2, row).split(u'/');
+            QCOMPARE(figures.size(), 2);
+            QVERIFY2(figures[0].toInt() >= 3, qPrintable(grid.cell(2, row)));
+        }
+        QCOMPARE(w.form.state().options.multigeneticpopulation, 6);
+        QCOMPARE(w.form.state().options.multigeneticrunsize, 3);
+    }
+
     // A wrong line anywhere in the batch stops it before its first run and
     // before any option value changes; the grid keeps its rows.
     void awronglineisrefusedbeforeanyoptionchanges() {
