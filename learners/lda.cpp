@@ -34,6 +34,13 @@ TLDA::TLDA(const Runlinks& links, std::int32_t classselection, bool pcaalways) :
 
 std::string TLDA::branchlabel(int k, int n) { return k == n ? "NOPCA" : "LDA" + formatint(k); }
 
+void TLDA::buildtree(Tnode& node) {
+    Tgrowthpolicy policy = Tgrowthpolicy::multivariate();
+    policy.memory = Tgrowthpolicy::Tmemory::atnode;
+    policy.memorypanel = 4;
+    grow(*trainset, node, policy);
+}
+
 void TLDA::Execute() {
     if (batchmode) {
         buildtree(*trainset);

@@ -27,8 +27,11 @@ public:
     bool pcaalways = false;   // "PCA" is "Always", not "When Required"
     bool splitvalid = false;  // both sides of the kept split receive instances
 
-    // Grows the subtree below node through the growth walk.
-    void buildtree(Tnode& node) { grow(node); }
+    // Grows the subtree below node through the growth walk, as every
+    // multivariate tree but that the memory in use goes to panel 4 at every
+    // node (in a batch run to the Batch Runs page as well), not after each
+    // split.
+    void buildtree(Tnode& node);
 
     // The label of both children of a split kept with k of n components.
     static std::string branchlabel(int k, int n);

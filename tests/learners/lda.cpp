@@ -135,6 +135,11 @@ TEST_F(LdaTest, threeseparatedgroupsgiveapuretreeeverymethod) {
         }
         EXPECT_GT(first[0] + first[1] + first[2], 0);
         EXPECT_GT(second[0] + second[1] + second[2], 0);
+        // The memory in use is shown in panel 4 of the page, never in panel
+        // 3, and on the Batch Runs page.
+        EXPECT_TRUE(shown(4).ends_with(" KB")) << shown(4);
+        EXPECT_EQ(view.status.count(3), 0u);
+        EXPECT_TRUE(publisher.batchstatus[0].ends_with(" KB")) << publisher.batchstatus[0];
     }
 }
 

@@ -393,6 +393,7 @@ private slots:
         QCOMPARE(status.panel(1), QString());
         QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
         QVERIFY2(matches(status.panel(3), R"(\d+\.\d\d)"), qPrintable(status.panel(3)));
+        QVERIFY2(matches(status.panel(4), R"(\d+ KB)"), qPrintable(status.panel(4)));
         QCOMPARE(w.control<QTreeWidget>("ListView7").columnCount(), 5);
         QVERIFY(w.control<QProgressBar>("PB6").isHidden());
         QVERIFY(accuracyline(w.control<Curvebox>("Paint10").accuracy(), QRect(0, 0, 200, 100)).has_value());
