@@ -139,6 +139,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
     for (int k = 0; k < kLearnercount; ++k)
         pageviews_[static_cast<std::size_t>(k)] =
             std::make_unique<Pageview>(learnerpage(k), [this, k] { state_->viewlistpopup = k; });
+    for (int k = 0; k < kLearnercount; ++k) learnerpage(k).attachtree(pageviews_[static_cast<std::size_t>(k)]->tree());
     buildtreecommands();
     publisher_ = std::make_unique<Windowpublisher>(batchrunspage_->batchstatus(), batchrunspage_->resultgrid());
     publisher_->settreesaved([this](const std::filesystem::path& file) { viewtreepage_->treesaved(file); });
@@ -192,6 +193,7 @@ void TForm1::servewhilewaiting() {
 // pages keep its figures, since nothing follows them.
 void TForm1::forgetrun(int learner, const TRuntype&) {
     state_->forgetfound(learner);
+    learnerpage(learner).forgetrun();
     Pageview& view = *pageviews_.at(static_cast<std::size_t>(learner));
     if (closed_)
         view.forgettree();
@@ -205,7 +207,9 @@ void TForm1::buildtreecommands() {
         Learnerpage& page = learnerpage(k);
         page.toolbar->settreepage(printtreeform_.get());
         if (!page.treeview) continue;
-        new Treepopup(*page.treeview, k == kCart ? kPopupMenu5 : kPopupMenu2, [this] { Print1Click(); });
+        auto* popup = new Treepopup(*page.treeview, k == kCart ? kPopupMenu5 : kPopupMenu2, [this] { Print1Click(); });
+        // Each multivariate page has an inputs item of its own.
+        if (learnertable().at(k).multivariate) page.setavailability(popup->addavailability());
         // A view emptied selects nothing, so the node found stays.
         connect(page.treeview, &QTreeWidget::currentItemChanged, this, [this, k](QTreeWidgetItem* item) {
             if (item) state_->foundnode = {pageviews_[static_cast<std::size_t>(k)]->tree().nodeof(item), k};

@@ -5,19 +5,37 @@
 // progress bar and the status bar. The Nearest Mean page shows its class
 // list where a tree page shows its tree, and has no curves. Each learner's
 // page is a class of its own that adds the learner's option controls.
+//
+// Selecting a node of the tree inspects it: the instance list shows its
+// instances (or the test or prune instances that reach it), the status bar
+// their class counts and the size of the subtree, the scatter plot and the
+// legend its instances by class. A page reads only its own learner's latest
+// run once that run's thread is done with the tree, and that run's own
+// definition; the selected node is forgotten when the run is released.
 #include <QWidget>
 
-class QFrame;
+#include "workbench/engine/scatterplot.h"
+
+class QAction;
+class QDockWidget;
 class QGroupBox;
 class QHBoxLayout;
 class QListWidget;
+class QMenu;
 class QProgressBar;
+class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace varno {
 
 class Curvebox;
+class Docksite;
+class Instancelist;
 class Learnertoolbar;
+class Qttreeview;
+class Scatterbox;
+class TRuntype;
 class Workbench;
 class TComboBox;
 class TStatusbar;
@@ -47,6 +65,7 @@ class Learnerpage : public QWidget {
 public:
     // The page's Dataset list starts the learner's runs through the state's driver.
     Learnerpage(Workbench& state, const Learnerpagenames& names, QWidget* parent = nullptr);
+    ~Learnerpage() override;
 
     int learner() const { return learner_; }
 
@@ -55,6 +74,32 @@ public:
     // starts nothing.
     void ComboBox2Change();
 
+    // The items of the page's tree view and the nodes they show, as the
+    // page's runs fill them; selecting an item then inspects its node.
+    void attachtree(const Qttreeview& items);
+    // The "&Availability" sub-menu of the tree view's popup, which a
+    // multivariate page fills with the inputs of the selected node's hyperplane.
+    void setavailability(QAction* item) { availability_ = item; }
+    QAction* availability() const { return availability_; }
+
+    // The inspection of the node that a tree item shows.
+    void TreeViewChange(QTreeWidgetItem* item);
+    // The node selected last; none before a selection, for an item of no
+    // node, and once the page's run is released.
+    const Tnode* selectednode() const { return selected_; }
+    // The page's run is released: nothing of its tree stays in view.
+    void forgetrun();
+
+    // The features plotted on the scatter box's axes.
+    const Tscatteraxes& scatteraxes() const { return axes_; }
+    // "Set &X-axis feature" (axis 1) and "Set &Y-axis feature" (axis 2).
+    void Setxfeature1Click(int axis);
+
+    // The merit of the division the selected rows make (univariate pages).
+    void ListView1Change();
+
+    Instancelist& instances() { return *instances_; }
+
     Learnertoolbar* toolbar = nullptr;
     TComboBox* datasetlist = nullptr;
     QTreeWidget* treeview = nullptr;
@@ -62,27 +107,40 @@ public:
     QListWidget* classlist = nullptr;
     TStatusbar* statusbar = nullptr;
     QProgressBar* progressbar = nullptr;
-    QWidget* docksite = nullptr;
+    Docksite* docksite = nullptr;
     Curvebox* trainpaint = nullptr;
     QProgressBar* traingauge = nullptr;
     Curvebox* testpaint = nullptr;
     QProgressBar* testgauge = nullptr;
-    QFrame* scatter = nullptr;
+    Scatterbox* scatter = nullptr;
     TStatusbar* legend = nullptr;
     Curvebox* msepaint = nullptr;
+    QMenu* scattermenu = nullptr;   // PopupMenu11
+    QToolButton* panels = nullptr;  // the menu that brings closed panels back
 
 protected:
     // Adds one of the learner's options beside the Dataset list.
     void addoption(const QString& label, QWidget* control);
+    Workbench& state() { return state_; }
+    // The page's latest run once its thread no longer touches its sets and
+    // tree; none otherwise.
+    TRuntype* settledrun();
 
 private:
-    QWidget* makecurvepanel(const QString& caption, const char* paint, const char* gauge, Curvebox*& box,
-                            QProgressBar** bar);
+    QWidget* makecurvepanel(const char* paint, const char* gauge, Curvebox*& box, QProgressBar** bar);
+    QWidget* makescatterpanel(const Learnerpagenames& names);
+    void showavailability(const QTreeWidgetItem& item, const Tnode* node, int inputs);
 
     Workbench& state_;
     int learner_;
+    bool multivariate_ = false;
     QGroupBox* options_ = nullptr;
     QHBoxLayout* optionrow_ = nullptr;
+    Instancelist* instances_ = nullptr;
+    const Qttreeview* items_ = nullptr;
+    QAction* availability_ = nullptr;
+    const Tnode* selected_ = nullptr;
+    Tscatteraxes axes_;
 };
 
 }  // namespace varno

@@ -1,22 +1,33 @@
 #include "workbench/pages/viewpage.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
-#include "platform/numbertext.h"
 #include "core/run/prompter.h"
 #include "core/tree/classify.h"
+#include "learners/nearestmin.h"
+#include "platform/numbertext.h"
+#include "workbench/engine/instancelisting.h"
+#include "workbench/engine/nearestmeanview.h"
 #include "workbench/engine/workbench.h"
-
+#include "workbench/filedialog.h"
 #include "workbench/widgets/heading.h"
+#include "workbench/widgets/instancelist.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qtext.h"
+#include "workbench/widgets/radiogroup.h"
 
 namespace varno {
 namespace {
+
+constexpr int kNearestmean = 1;
 
 // An instance from a row of the list, one text per feature in order, each
 // read by its feature's kind; a Real or Integer text that holds no such
@@ -46,6 +57,18 @@ Telement rowinstance(const std::vector<std::string>& fields, const TData& data) 
 
 Viewpage::Viewpage(Workbench& state, QWidget* parent) : QWidget(parent), state_(state) {
     auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    RG1 = named(new TRadioGroup(tr("Select"), {tr("Pruneset"), tr("Trainset"), tr("Testset"), tr("Data File")}, 4, this),
+                "RG1", tr("What \"View\" shows: a set of the latest run, or a text file"));
+    RG1->setItemIndex(Testset);
+    top->addWidget(RG1);
+    // The button stands beside the radio group.
+    BitBtn7 = named(new QPushButton(tr("&View"), this), "BitBtn7", tr("Shows what is selected beside"));
+    top->addWidget(BitBtn7, 0, Qt::AlignVCenter);
+    top->addStretch(1);
+    connect(BitBtn7, &QPushButton::clicked, this, &Viewpage::BitBtn7Click);
+    layout->addLayout(top);
+
     layout->addWidget(heading(tr("Instances of the latest run"), this));
     ListView2 = named(new QTreeWidget(this), "ListView2", tr("The instances of a set of the latest run"));
     ListView2->setRootIsDecorated(false);
@@ -54,14 +77,92 @@ Viewpage::Viewpage(Workbench& state, QWidget* parent) : QWidget(parent), state_(
     ListView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView2->setHeaderLabels({});
     layout->addWidget(ListView2, 1);
+    instances_ = new Instancelist(*ListView2, [this] { return state_.driver.currentdata(); });
+
+    Memo1 = named(new QPlainTextEdit(this), "Memo1", tr("The lines of the text file"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->hide();
+    layout->addWidget(Memo1, 1);
 
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu4Popup();
-        if (!PopupMenu4->isEmpty()) PopupMenu4->popup(ListView2->viewport()->mapToGlobal(at));
+        QMenu* menu = state_.viewlistpopup == kNearestmean ? PopupMenu3 : PopupMenu4;
+        if (menu == PopupMenu3)
+            PopupMenu3Popup();
+        else
+            PopupMenu4Popup();
+        if (!menu->isEmpty()) menu->popup(ListView2->viewport()->mapToGlobal(at));
     });
+}
+
+void Viewpage::BitBtn7Click() {
+    const int choice = RG1->itemIndex();
+    if (choice == Datafile) {
+        // Cancel leaves the page as it was.
+        const std::optional<std::filesystem::path> file = choose();
+        if (!file) return;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*file, ec)) {
+            prompter().message("Error 1001: File not Found");
+            return;
+        }
+        showtextfile(*file);
+        return;
+    }
+    if (choice < 0) return;
+    TRuntype* run = state_.driver.latestrun();
+    const TData* data = state_.driver.currentdata();
+    // Until its thread has ended the run's sets are the thread's.
+    const bool settled = run && data && (run->finished || run->ended());
+    if (choice == Trainset && !settled) return;
+    Memo1->hide();
+    ListView2->show();
+    instances_->clear();
+    if (!settled) return;
+    const Tnode* set = choice == Pruneset ? run->pruneset.get() : choice == Testset ? run->testset.get() : run->trainset.get();
+    if (!set) return;
+    Tlisting listing;
+    listinstances(*set, Tlistmode::trainset, *data, {}, state_.maxelements, listing);
+    instances_->addrows(listing.rows, choice != Trainset);
+}
+
+std::optional<std::filesystem::path> Viewpage::choose() {
+    if (chooser_) return chooser_();
+    return choosefile(window(), {QStringLiteral("OpenDialog1"), tr("Open"), false, {}, {tr("All files (*)")}, {}});
+}
+
+void Viewpage::showtextfile(const std::filesystem::path& file) {
+    ListView2->hide();
+    Memo1->show();
+    Memo1->clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        prompter().message("I/O error: " + file.string() + " cannot be opened");
+        return;
+    }
+    QStringList lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(qtext(line));
+    }
+    if (in.bad()) prompter().message("I/O error: " + file.string() + " cannot be read");
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+std::vector<std::string> Viewpage::selectedrow() const {
+    std::vector<std::string> fields;
+    const QTreeWidgetItem* row = ListView2->currentItem();
+    if (!row || !row->isSelected()) return fields;
+    for (int column = 0; column < ListView2->columnCount(); ++column) fields.push_back(bytes(row->text(column)));
+    return fields;
 }
 
 void fillpathmenu(QMenu& menu, const Tpathlisting& path) {
@@ -82,17 +183,14 @@ void fillpathmenu(QMenu& menu, const Tpathlisting& path) {
 
 void Viewpage::PopupMenu4Popup() {
     PopupMenu4->clear();
-    const QTreeWidgetItem* row = ListView2->currentItem();
-    if (!row || !row->isSelected()) return;
-    constexpr int kNearestmean = 1;
+    const std::vector<std::string> fields = selectedrow();
+    if (fields.empty()) return;
     if (state_.viewlistpopup == kNearestmean) return;
     TRuntype* run = state_.driver.latestrun();
     const TData* data = state_.driver.currentdata();
     if (!run || !run->ended() || !run->trainset || !data || run->family() == Tfamily::nearestmean) return;
     // The caption is feature 1, column k - 1 feature k; each is read by its
     // feature's kind.
-    std::vector<std::string> fields;
-    for (int column = 0; column < ListView2->columnCount(); ++column) fields.push_back(bytes(row->text(column)));
     Telement instance;
     try {
         instance = rowinstance(fields, *data);
@@ -103,6 +201,23 @@ void Viewpage::PopupMenu4Popup() {
     Tpathlisting path;
     reachleaf(*run->trainset, instance, *data, run->family() == Tfamily::multivariate, &path);
     fillpathmenu(*PopupMenu4, path);
+}
+
+void Viewpage::PopupMenu3Popup() {
+    PopupMenu3->clear();
+    const std::vector<std::string> fields = selectedrow();
+    if (fields.empty()) return;
+    auto* run = dynamic_cast<TNearestmin*>(state_.driver.pagerun(kNearestmean));
+    // Its means are built by its thread, and read once it has ended.
+    if (!run || !(run->finished || run->ended())) return;
+    std::vector<std::string> entries;
+    try {
+        entries = distanceentries(*run, fields);
+    } catch (const std::invalid_argument& e) {
+        prompter().message(e.what());
+        return;
+    }
+    for (const std::string& entry : entries) PopupMenu3->addAction(qtext(entry));
 }
 
 void Viewpage::setcolumns(const std::vector<std::string>& titles) {

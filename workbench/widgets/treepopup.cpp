@@ -40,6 +40,17 @@ Treepopup::Treepopup(QTreeWidget& view, const Treepopupnames& names, std::functi
             [this](const QPoint& at) { menu_->popup(view_.viewport()->mapToGlobal(at)); });
 }
 
+QAction* Treepopup::addavailability() {
+    auto* inputs = new QMenu(tr("&Availability"), menu_);
+    inputs->setObjectName(QStringLiteral("Availability1Menu"));
+    QAction* item = inputs->menuAction();
+    item->setObjectName(QStringLiteral("Availability1"));
+    const QList<QAction*> items = menu_->actions();
+    menu_->insertAction(items.size() > 2 ? items.at(2) : nullptr, item);
+    item->setVisible(false);
+    return item;
+}
+
 void Treepopup::CollapseFull1Click() {
     if (QTreeWidgetItem* item = view_.currentItem()) collapsefull(*item);
 }

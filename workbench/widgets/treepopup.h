@@ -6,6 +6,7 @@
 #include <QObject>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,6 +35,9 @@ public:
     Treepopup(QTreeWidget& view, const Treepopupnames& names, std::function<void()> viewaspage);
 
     QMenu* menu() const { return menu_; }
+    // The "&Availability" item of a multivariate page, third in the menu,
+    // with its own sub-menu, which the page fills at each node selection.
+    QAction* addavailability();
 
     void CollapseFull1Click();
     void ExpandAll1Click();
