@@ -1,6 +1,7 @@
 #include "workbench/pages/viewpage.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,7 +70,8 @@ Viewpage::Viewpage(Workbench& state, QWidget* parent) : QWidget(parent), state_(
     connect(BitBtn7, &QPushButton::clicked, this, &Viewpage::BitBtn7Click);
     layout->addLayout(top);
 
-    layout->addWidget(heading(tr("Instances of the latest run"), this));
+    caption_ = heading(tr("Instances of the latest run"), this);
+    layout->addWidget(caption_);
     ListView2 = named(new QTreeWidget(this), "ListView2", tr("The instances of a set of the latest run"));
     ListView2->setRootIsDecorated(false);
     ListView2->setUniformRowHeights(true);
@@ -124,6 +126,7 @@ void Viewpage::BitBtn7Click() {
     if (choice == Trainset && !settled) return;
     Memo1->hide();
     ListView2->show();
+    caption_->setText(tr("Instances of the latest run"));
     instances_->clear();
     if (!settled) return;
     const Tnode* set = choice == Pruneset ? run->pruneset.get() : choice == Testset ? run->testset.get() : run->trainset.get();
@@ -142,6 +145,7 @@ void Viewpage::showtextfile(const std::filesystem::path& file) {
     ListView2->hide();
     Memo1->show();
     Memo1->clear();
+    caption_->setText(qtext(file.string()));
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         prompter().message("I/O error: " + file.string() + " cannot be opened");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -69,6 +70,7 @@ private:
 
     Workbench& state_;
     TRadioGroup* RG1 = nullptr;
+    QLabel* caption_ = nullptr;   // what the list or the text box shows
     QPushButton* BitBtn7 = nullptr;
     QTreeWidget* ListView2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
