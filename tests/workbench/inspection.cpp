@@ -279,43 +279,60 @@ private slots:
         QVERIFY(box.points());
     }
 
-    // On a multivariate page the inputs of the selected node's hyperplane
-    // are listed in its own "&Availability" item, hidden at a leaf.
+    // On every multivariate page the inputs of the selected node's
+    // hyperplane are listed in the page's own "&Availability" item, hidden at
+    // a leaf, and the panels describe the node as on the other pages.
     void amultivariatenodelistsitsinputs() {
         Profile profile;
-        writedemo(profile, 2);
+        writedemo(profile, 4);
         Window w;
         w.start();
-        TRuntype* run = runon(w, kCart, "ComboBox5", "iris");
-        QVERIFY(run && !run->failed);
-        Learnerpage& page = w.form.learnerpage(kCart);
-        QAction* availability = page.availability();
-        QVERIFY(availability && availability->menu());
-        QCOMPARE(availability->text(), QStringLiteral("&Availability"));
-        const QMenu* popup = w.form.findChild<QMenu*>(QStringLiteral("PopupMenu5"));
-        QVERIFY(popup);
-        QCOMPARE(popup->actions().indexOf(availability), 2);
-        // Every multivariate page has its own item; the univariate ones none.
-        QVERIFY(w.form.learnerpage(5).availability() && w.form.learnerpage(5).availability() != availability);
+        struct Page {
+            int learner;
+            const char* list;
+            const char* tree;
+            const char* status;
+        };
+        QAction* cartitem = nullptr;
+        for (const Page& p : {Page{kCart, "ComboBox5", "TreeView2", "SB3"}, Page{4, "ComboBox12", "TreeView5", "SB6"},
+                              Page{5, "ComboBox13", "TreeView6", "SB7"}}) {
+            TRuntype* run = runon(w, p.learner, p.list, "iris");
+            QVERIFY2(run && !run->failed, p.list);
+            Learnerpage& page = w.form.learnerpage(p.learner);
+            QAction* availability = page.availability();
+            QVERIFY(availability && availability->menu());
+            QCOMPARE(availability->text(), QStringLiteral("&Availability"));
+            QVERIFY(availability != cartitem);
+            if (p.learner == kCart) {
+                cartitem = availability;
+                const QMenu* popup = w.form.findChild<QMenu*>(QStringLiteral("PopupMenu5"));
+                QVERIFY(popup);
+                QCOMPARE(popup->actions().indexOf(availability), 2);
+            }
+
+            QTreeWidget& tree = w.control<QTreeWidget>(p.tree);
+            QTreeWidgetItem* inner = finditem(tree, false);
+            QVERIFY2(inner, p.tree);
+            tree.setCurrentItem(inner);
+            QVERIFY(availability->isVisible());
+            const Tnode* node = page.selectednode();
+            QVERIFY(node);
+            QStringList expected;
+            for (int i = 1; i <= w.form.driver().rundata(p.learner)->inputcount; ++i)
+                if (static_cast<std::size_t>(i) < node->used.size() && node->used[static_cast<std::size_t>(i)])
+                    expected.push_back(QStringLiteral("Feature%1").arg(i));
+            QStringList shown;
+            for (const QAction* item : availability->menu()->actions()) shown.push_back(item->text());
+            QVERIFY2(!expected.isEmpty(), p.tree);
+            QCOMPARE(shown, expected);
+            const TStatusbar& status = w.control<TStatusbar>(p.status);
+            QCOMPARE(status.panel(0), QStringLiteral("%1 Nodes %2 Leaves ").arg(countnodes(*node, false)).arg(countnodes(*node, true)));
+            QVERIFY2(status.panel(1).contains(QStringLiteral(" Data (")), qPrintable(status.panel(1)));
+
+            tree.setCurrentItem(finditem(tree, true));
+            QVERIFY(!availability->isVisible());
+        }
         QVERIFY(!w.form.learnerpage(kIdtree).availability());
-
-        QTreeWidget& tree = w.control<QTreeWidget>("TreeView2");
-        QTreeWidgetItem* inner = finditem(tree, false);
-        QVERIFY(inner);
-        tree.setCurrentItem(inner);
-        QVERIFY(availability->isVisible());
-        const Tnode* node = page.selectednode();
-        QStringList expected;
-        for (int i = 1; i <= w.form.driver().rundata(kCart)->inputcount; ++i)
-            if (static_cast<std::size_t>(i) < node->used.size() && node->used[static_cast<std::size_t>(i)])
-                expected.push_back(QStringLiteral("Feature%1").arg(i));
-        QStringList shown;
-        for (const QAction* item : availability->menu()->actions()) shown.push_back(item->text());
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(shown, expected);
-
-        tree.setCurrentItem(finditem(tree, true));
-        QVERIFY(!availability->isVisible());
     }
 
     // The curve panels share their site's height, a closed or floated panel
