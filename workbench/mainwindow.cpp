@@ -20,6 +20,7 @@
 #include "workbench/widgets/combobox.h"
 #include "workbench/pages/batchrunspage.h"
 #include "workbench/pages/cartpage.h"
+#include "workbench/pages/categoriespanel.h"
 #include "workbench/pages/datadefinitionpage.h"
 #include "workbench/pages/geneticid3page.h"
 #include "workbench/pages/idtreepage.h"
@@ -299,6 +300,9 @@ void TForm1::showdatasets() {
     for (QWidget* list : datasetlists())
         if (auto* combo = qobject_cast<TComboBox*>(list)) combo->setlist(*datasetmodel_);
     resultspage_->showdatasets(*datasetmodel_);
+    Categoriespanel& categories = datadefinitionpage_->categories();
+    categories.showdatasets(*datasetmodel_);
+    resultspage_->setlimits([&categories] { return categories.limits(); });
 }
 
 std::vector<QWidget*> TForm1::datasetlists() const {

@@ -58,6 +58,17 @@ public:
     // than one class; ties go to the first class.
     int majorityclass(const Tnode& set) const;
 
+    // The dataset's categories, each a small code (categories.cpp): the
+    // kinds of its features (10 discrete, 21 integer, 22 real, 30 mixed);
+    // its instances, its features (the class included) and its classes,
+    // each 1 small, 2 medium or 3 large by the limits; 2 when one class
+    // holds more than p percent of the instances, else 1.
+    int featurekind() const;
+    int instancesize(std::int32_t a, std::int32_t b) const;
+    int featuresize(std::int32_t a, std::int32_t b) const;
+    int classsize(std::int32_t a) const;
+    int dominance(std::int32_t p) const;
+
     std::string name;
     std::filesystem::path datafile;
     std::filesystem::path datafiledir;

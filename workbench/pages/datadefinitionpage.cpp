@@ -22,6 +22,7 @@
 #include "workbench/engine/workbench.h"
 #include "workbench/filedialog.h"
 #include "workbench/optiontable.h"
+#include "workbench/pages/categoriespanel.h"
 #include "workbench/widgets/combobox.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qtext.h"
@@ -74,7 +75,16 @@ Datadefinitionpage::Datadefinitionpage(Workbench& state, QWidget* parent) : QWid
     definition->addLayout(commands);
     layout->addLayout(definition, 4);
     layout->addWidget(makereportbox(), 5);
-    layout->addWidget(makeparameterbox(), 0, Qt::AlignTop);
+    auto* categories = new QVBoxLayout;
+    QWidget* parameters = makeparameterbox();
+    categories->addWidget(parameters);
+    categories_ = new Categoriespanel(state_, *parameters, this);
+    categories_->setchooser([this](int index) {
+        ComboBox1->setItemIndex(index);
+        ComboBox1Change();
+    });
+    categories->addWidget(categories_, 1);
+    layout->addLayout(categories);
 
     connect(ComboBox1, &TComboBox::changed, this, &Datadefinitionpage::ComboBox1Change);
     connect(BitBtn3, &QPushButton::clicked, this, &Datadefinitionpage::BitBtn3Click);
@@ -194,7 +204,6 @@ QWidget* Datadefinitionpage::makeparameterbox() {
                                  {{tr("Small"), "SE13", tr("Medium")}, {tr("Medium"), "SE14", tr("Large")}}, parameters));
     grid->addWidget(thresholdbox(tr("Class No"), {{tr("Medium"), "SE15", QString()}}, parameters));
     grid->addWidget(thresholdbox(tr("Dominance"), {{tr("No dominant"), "SE16", tr("Dominance")}}, parameters));
-    grid->addStretch(1);
     const std::vector<std::pair<const char*, QString>> tips = {
         {"SE11", tr("Most instances of a small dataset")},   {"SE12", tr("Most instances of a medium dataset")},
         {"SE13", tr("Most features of a small dataset")},    {"SE14", tr("Most features of a medium dataset")},

@@ -20,6 +20,7 @@ class QTextEdit;
 
 namespace varno {
 
+class Categoriespanel;
 class TComboBox;
 class TSpinEdit;
 class Workbench;
@@ -61,6 +62,9 @@ public:
     // The section as the fields and feature lines show it.
     Tcataloguesection pagesection() const;
 
+    // The category tree under the thresholds.
+    Categoriespanel& categories() { return *categories_; }
+
     // Replaces the file dialog (tests, scripted runs).
     void setchooser(Datafilechooser chooser) { chooser_ = std::move(chooser); }
 
@@ -94,6 +98,7 @@ private:
     QPushButton* BitBtn6 = nullptr;
     QPushButton* BitBtn19 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
+    Categoriespanel* categories_ = nullptr;
 };
 
 }  // namespace varno

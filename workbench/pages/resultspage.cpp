@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <tuple>
+#include <vector>
 
 #include "core/run/prompter.h"
 #include "platform/numbertext.h"
@@ -77,6 +79,10 @@ void Resultspage::buildpopups() {
     PopupMenu7->setObjectName(QStringLiteral("PopupMenu7"));
     QMenu* select = PopupMenu7->addMenu(tr("&Select"));
     QMenu* deselect = PopupMenu7->addMenu(tr("&Deselect"));
+    select->menuAction()->setProperty("Tag", 1);
+    deselect->menuAction()->setProperty("Tag", 2);
+    addcategoryitems(*select, true);
+    addcategoryitems(*deselect, false);
     QAction* all1 = select->addAction(tr("&All"));
     all1->setObjectName(QStringLiteral("All1"));
     QAction* all3 = deselect->addAction(tr("&All"));
@@ -97,6 +103,47 @@ void Resultspage::buildpopups() {
     connect(flat, &QAction::triggered, this, [this] { N2D1Click(false); });
     connect(deep, &QAction::triggered, this, [this] { N2D1Click(true); });
     connect(Chart1, &Resultschart::menuasked, this, [this](const QPoint& at) { PopupMenu8->popup(at); });
+}
+
+// The same items under both branches; each carries its Tag, and the
+// branch's Tag (1 "&Select", 2 "&Deselect") says whether it checks.
+void Resultspage::addcategoryitems(QMenu& branch, bool checked) {
+    const auto item = [&](QMenu& menu, const QString& text, Tcategoryaxis axis, int tag) {
+        QAction* action = menu.addAction(text);
+        action->setProperty("Tag", tag);
+        connect(action, &QAction::triggered, this, [this, axis, tag, checked] { categoryclick(axis, tag, checked); });
+    };
+    const auto submenu = [&](QMenu& parent, const QString& text, int tag) {
+        QMenu* menu = parent.addMenu(text);
+        menu->menuAction()->setProperty("Tag", tag);
+        return menu;
+    };
+    const int branchtag = checked ? 1 : 2;
+    QMenu* features = submenu(branch, tr("&Features"), 0);
+    item(*features, tr("Discrete"), Tcategoryaxis::featurekind, 1);
+    QMenu* continuous = submenu(*features, tr("Continuos"), branchtag);
+    item(*continuous, tr("Integer"), Tcategoryaxis::continuouskind, 1);
+    item(*continuous, tr("Real"), Tcategoryaxis::continuouskind, 2);
+    item(*continuous, tr("All"), Tcategoryaxis::continuousall, 2);
+    item(*features, tr("Mixed"), Tcategoryaxis::featurekind, 3);
+    const std::vector<std::tuple<QString, Tcategoryaxis, QStringList>> axes = {
+        {tr("&Instance Size"), Tcategoryaxis::instancesize, {tr("Small"), tr("Medium"), tr("Large")}},
+        {tr("F&eature Size"), Tcategoryaxis::featuresize, {tr("Small"), tr("Medium"), tr("Large")}},
+        {tr("&Class No"), Tcategoryaxis::classsize,
+         {QStringLiteral("2"), QStringLiteral("2-Medium"), QStringLiteral("Medium-Large")}},
+        {tr("C&lass Hierarcy"), Tcategoryaxis::dominance, {tr("No dominance"), tr("Dominant")}}};
+    for (const auto& [title, axis, texts] : axes) {
+        QMenu* menu = submenu(branch, title, 0);
+        for (int tag = 1; tag <= texts.size(); ++tag) item(*menu, texts[tag - 1], axis, tag);
+    }
+}
+
+void Resultspage::categoryclick(Tcategoryaxis axis, int tag, bool checked) {
+    if (!checks_) return;
+    const Tcategorylimits limits = limits_ ? limits_() : Tcategorylimits{};
+    for (int i = 0; i < checks_->rowCount() && i < state_.datasetcount(); ++i)
+        if (incategory(state_.datasets[static_cast<std::size_t>(i)], axis, tag, limits))
+            checks_->setData(checks_->index(i, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void Resultspage::showdatasets(QAbstractItemModel& datasets) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/data/categories.h"
 #include "workbench/engine/resultstable.h"
 
 class QAbstractItemModel;
@@ -45,16 +46,24 @@ public:
     void BitBtn21Click();
     // "&All" under "&Select" (checked) or "&Deselect".
     void All1Click(bool checked);
+    // A category's item under "&Select" (checked) or "&Deselect": every
+    // dataset of the category, by the thresholds of the moment, is checked
+    // or unchecked; the others keep their marks.
+    void categoryclick(Tcategoryaxis axis, int tag, bool checked);
+    // Where the thresholds are read; without it, their defaults.
+    void setlimits(std::function<Tcategorylimits()> limits) { limits_ = std::move(limits); }
     // "2D" or "3D".
     void N2D1Click(bool threedimensional);
 
 private:
     void buildpopups();
+    void addcategoryitems(QMenu& branch, bool checked);
     // The table's cells and the chart's datasets from the comparison.
     void showtable();
 
     Workbench& state_;
     std::function<void()> openwizard_;
+    std::function<Tcategorylimits()> limits_;
     Tresultstable results_;
     // Each column's display: means, or means and spreads.
     std::vector<std::int32_t> views_;

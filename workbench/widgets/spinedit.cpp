@@ -14,6 +14,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setAccelerated(true);
     lineEdit()->setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TSpinEdit::edited);
     connect(this, &QAbstractSpinBox::editingFinished, this, &TSpinEdit::leave);
 }
 
@@ -48,7 +49,10 @@ void TSpinEdit::leave() {
     if (withinlimits(shown) != shown) setValue(shown);
 }
 
-void TSpinEdit::stepBy(int steps) { setValue(withinlimits(std::int64_t{value()} + steps)); }
+void TSpinEdit::stepBy(int steps) {
+    setValue(withinlimits(std::int64_t{value()} + steps));
+    emit edited();
+}
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
     if (isReadOnly()) return StepNone;

@@ -40,6 +40,8 @@ public:
 signals:
     // The field's text changed, by the user or by the program.
     void changed();
+    // The user typed into the field or stepped it, after changed.
+    void edited();
 
 protected:
     StepEnabled stepEnabled() const override;
