@@ -1,9 +1,12 @@
 #include "platform/folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -11,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/filecommands.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -91,8 +95,10 @@ Status copytree(const fs::path& source, const fs::path& destination, const std::
             if (!ec) fs::copy_symlink(entries->path(), to, ec);
         } else if (fs::is_directory(status)) {
             fs::create_directories(to, ec);
-        } else {
-            fs::copy_file(entries->path(), to, fs::copy_options::overwrite_existing, ec);
+        } else if (Status copied = copyfile(entries->path(), to, true); !copied) {
+            // Each file is put in place whole, so one that cannot be copied
+            // (a full disk) leaves the file it would replace as it was.
+            return Status::failure(what + " " + source.string() + ": " + copied.message());
         }
         if (ec) return failure(what, entries->path(), ec);
     }
@@ -100,11 +106,23 @@ Status copytree(const fs::path& source, const fs::path& destination, const std::
     return Status::success();
 }
 
-// Moves a folder to a path not yet taken, copying across file systems.
+// Renames to a path the caller found free. A plain rename would put a
+// folder in the place of an empty folder made there meanwhile; the kernel
+// refuses a taken name in the same step, where the file system lets it.
+std::error_code renamefresh(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return {errno, std::generic_category()};
+    if (::rename(from.c_str(), to.c_str()) == 0) return {};
+    return {errno, std::generic_category()};
+}
+
+// Moves a folder to a path not yet taken, copying across file systems; the
+// source goes only once the whole copy is made.
 Status relocate(const fs::path& source, const fs::path& destination, const std::string& what) {
-    std::error_code ec;
-    fs::rename(source, destination, ec);
+    std::error_code ec = renamefresh(source, destination);
     if (!ec) return Status::success();
+    if (ec == std::errc::file_exists || ec == std::errc::directory_not_empty)
+        return failure(what, source, destination.string() + " already exists");
     if (ec != std::errc::cross_device_link) return failure(what, source, ec);
     if (Status copied = copytree(source, destination, what); !copied) {
         std::error_code ignored;
@@ -199,9 +217,7 @@ std::map<std::string, std::vector<std::string>> findfolders(const std::set<std::
                                                             const std::vector<fs::path>& roots, int depth) {
     std::set<std::string> wanted;
     for (const std::string& name : filenames)
-        if (!name.empty() && name != "." && name != ".." &&
-            name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos)
-            wanted.insert(name);
+        if (plainname(name)) wanted.insert(name);
     std::map<std::string, std::set<std::string>> found;
     if (wanted.empty()) return {};
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -142,6 +143,7 @@ TForm1::TForm1(Mainbridge& bridge, QWidget* parent) : QMainWindow(parent), bridg
             std::make_unique<Pageview>(learnerpage(k), [this, k] { state_->viewlistpopup = k; });
     for (int k = 0; k < kLearnercount; ++k) learnerpage(k).attachtree(pageviews_[static_cast<std::size_t>(k)]->tree());
     buildtreecommands();
+    buildfilemanager();
     publisher_ = std::make_unique<Windowpublisher>(batchrunspage_->batchstatus(), batchrunspage_->resultgrid());
     publisher_->settreesaved([this](const std::filesystem::path& file) { viewtreepage_->treesaved(file); });
     clientserver_ = std::make_unique<Clientservermode>(*state_, *optionspage_, batchrunspage_->serverviews(), *Timer1);
@@ -217,6 +219,17 @@ void TForm1::buildtreecommands() {
         });
     }
     new Treepopup(*viewtreepage_->treeview().widget(), kPopupMenu2, [this] { Print1Click(); });
+}
+
+// The Select page reads "Changes directory when the other change" of the
+// Options page and shows a file on the View page.
+void TForm1::buildfilemanager() {
+    const QCheckBox* follow = findChild<QCheckBox*>(QStringLiteral("CheckBox3"));
+    selectpage_->setfollow([follow] { return follow && follow->isChecked(); });
+    selectpage_->setviewer([this](const std::filesystem::path& file) {
+        viewpage_->showtextfile(file);
+        PageControl1->setCurrentIndex(Viewpage);
+    });
 }
 
 void TForm1::Print1Click() {

@@ -88,6 +88,8 @@ public:
     varno::Batchrunspage& batchrunspage() { return *batchrunspage_; }
     varno::Viewtreepage& viewtreepage() { return *viewtreepage_; }
     varno::Datadefinitionpage& datadefinitionpage() { return *datadefinitionpage_; }
+    varno::Selectpage& selectpage() { return *selectpage_; }
+    varno::Viewpage& viewpage() { return *viewpage_; }
     // The tree page: created at start-up, shown without being modal.
     TPrinttreeform& printtreeform() { return *printtreeform_; }
 
@@ -136,6 +138,7 @@ private:
     // The tool bars' tree page, the tree views' popups and the node each
     // tree view's selection finds.
     void buildtreecommands();
+    void buildfilemanager();
     // The option binder's handlers reach beyond the option values here.
     void optionhandled(const QString& control);
 
