@@ -119,6 +119,16 @@ private slots:
         QCOMPARE(driver.testfile, temp / "f/B.TES");
         QCOMPARE(page.pane(kRight).selectedfile(), std::string("b.tes"));
 
+        // The choice stays shown when the page is shown again.
+        QTabWidget& tabs = w.control<QTabWidget>("PageControl1");
+        w.form.show();
+        tabs.setCurrentIndex(TForm1::Selectpage);
+        tabs.setCurrentIndex(TForm1::Viewpage);
+        tabs.setCurrentIndex(TForm1::Selectpage);
+        QVERIFY(page.isVisible());
+        QCOMPARE(page.pane(kLeft).selectedfile(), std::string("notes.txt"));
+        QCOMPARE(page.pane(kRight).selectedfile(), std::string("b.tes"));
+
         page.pane(kRight).setfolder(temp / "g");
         click(page.pane(kRight), "abc.tes");
         QCOMPARE(driver.testfile, temp / "g/abc.tes");

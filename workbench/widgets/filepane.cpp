@@ -91,8 +91,7 @@ void Filepane::setplaces(const std::vector<fs::path>& places) {
         const QIcon icon = style()->standardIcon(root ? QStyle::SP_DriveHDIcon : QStyle::SP_DirHomeIcon);
         places_->addItem(icon, pathtext(place), pathtext(place));
     }
-    places_->setCurrentIndex(-1);
-    if (!folder_.empty()) show(folder_);
+    showplace();
 }
 
 void Filepane::setfolder(const fs::path& folder) {
@@ -109,7 +108,13 @@ void Filepane::rereadfolders() {
 
 void Filepane::show(const fs::path& folder) {
     folder_ = folder;
-    // The place list shows the deepest place the folder lies in.
+    showplace();
+    fillfolders();
+    fillfiles();
+}
+
+// The place list shows the deepest place the folder lies in.
+void Filepane::showplace() {
     int deepest = -1;
     std::size_t depth = 0;
     for (int i = 0; i < places_->count(); ++i) {
@@ -121,9 +126,7 @@ void Filepane::show(const fs::path& folder) {
             depth = length;
         }
     }
-    places_->setCurrentIndex(deepest);
-    fillfolders();
-    fillfiles();
+    places_->setCurrentIndex(folder_.empty() ? -1 : deepest);
 }
 
 void Filepane::fillfolders() {

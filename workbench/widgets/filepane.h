@@ -23,7 +23,7 @@ public:
     Filepane(const QString& caption, const char* drivelist, const char* folderlist, const char* filelist,
              QWidget* parent = nullptr);
 
-    // The places offered, in order.
+    // The places offered, in order; the lists stay as they are.
     void setplaces(const std::vector<std::filesystem::path>& places);
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -52,6 +52,7 @@ signals:
 
 private:
     void show(const std::filesystem::path& folder);
+    void showplace();
     void fillfolders();
     void fillfiles();
 
