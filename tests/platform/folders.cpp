@@ -1,10 +1,12 @@
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <set>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -299,6 +301,29 @@ TEST(Folders, RefusedFolderCommandsChangeNothing) {
     ASSERT_TRUE(deletefolder(temp / "alink"));
     EXPECT_FALSE(fs::exists(temp / "alink"));
     EXPECT_EQ(readbytes(temp / "a/iris/iris.data"), "data");
+}
+
+// A folder copied over one that holds files of the same names replaces
+// each only once its copy is whole: a copy cut short (the file-size limit
+// stands in for a full disk) leaves the old file.
+TEST(Folders, ACopyCutShortKeepsTheFilesItWouldReplace) {
+    TempFolder temp;
+    writebytes(temp / "a/iris/big", std::string(200000, 'b'));
+    writebytes(temp / "b/iris/big", "old");
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status copied = copyfolder(temp / "a/iris", temp / "b");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(copied.ok());
+    EXPECT_EQ(readbytes(temp / "b/iris/big"), "old");
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(temp / "b/iris")) entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST(Folders, MakeFolder) {
