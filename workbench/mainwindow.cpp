@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -224,7 +225,7 @@ void TForm1::buildtreecommands() {
 // The Select page reads "Changes directory when the other change" of the
 // Options page and shows a file on the View page.
 void TForm1::buildfilemanager() {
-    const QCheckBox* follow = findChild<QCheckBox*>(QStringLiteral("CheckBox3"));
+    const QPointer<QCheckBox> follow = findChild<QCheckBox*>(QStringLiteral("CheckBox3"));
     selectpage_->setfollow([follow] { return follow && follow->isChecked(); });
     selectpage_->setviewer([this](const std::filesystem::path& file) {
         viewpage_->showtextfile(file);
