@@ -45,6 +45,7 @@ void TIdtree::applysplit(Tnode& node) {
         cuts = chosen_.cuts;
         splitcontinuous(node, chosen_.feature, chosen_.cutcount);
     }
+    values_.split(node);
     node.impurity = chosen_.merit;
 }
 
@@ -61,6 +62,8 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     const int features = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     const std::vector<int> classes = classesof(node);
     const bool memo = values_.look(node);
+    if (memo) values_.setclasses(classes);
+    const int classcount = static_cast<int>(data.classes.size());
     bool collected = false;   // valuelists hold the node's texts
     std::vector<double> fromtexts, keyvalues;
     for (int k = 1; k <= features; ++k) {
@@ -69,6 +72,11 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             const auto merit = discretemerit(node, k, data.classfeature, partitionmerit);
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
+            if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
+                Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending);
+                if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
+                continue;
+            }
             std::optional<std::span<const double>> values = memo ? values_.numbers(k) : std::nullopt;
             std::optional<std::span<const double>> keys = values ? values_.keys(k) : std::nullopt;
             if (!values || !keys) {

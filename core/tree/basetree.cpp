@@ -1,5 +1,6 @@
 #include "core/tree/basetree.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_set>
 
@@ -89,6 +90,26 @@ Tcutpick TBasetree::bestcutsupto(int most, std::span<const double> keys, std::sp
     const Tcutsearch search(keys, classes, values, classweights, static_cast<int>(data.classes.size()),
                             partitionmerit, most);
     for (int m = 1; m <= most; ++m) {
+        Tcutchoice choice = search.best(m, cutway);
+        if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};
+    }
+    return pick;
+}
+
+Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram,
+                                 std::span<const Tcutcandidate> ascending) const {
+    Tcutpick pick;
+    if (most < 1) return pick;
+    // One cut needs no list order: the first entry of the lowest merit wins.
+    Tcutchoice one = bestsinglecut(histogram, ascending, classweights, partitionmerit);
+    if (one.found()) pick = {one.merit, 1, std::move(one.cuts)};
+    if (most < 2) return pick;
+    std::vector<Tcutcandidate> listorder(ascending.begin(), ascending.end());
+    std::sort(listorder.begin(), listorder.end(),
+              [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.position < b.position; });
+    for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i].position = static_cast<int>(i);
+    const Tcutsearch search(histogram, std::move(listorder), classweights, partitionmerit, most);
+    for (int m = 2; m <= most; ++m) {
         Tcutchoice choice = search.best(m, cutway);
         if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};
     }

@@ -78,6 +78,10 @@ public:
     // feature of a node makes once.
     Tcutpick bestcutsupto(int most, std::span<const double> keys, std::span<const double> values,
                           std::span<const int> classes) const;
+    // The same from the histogram of the keys of the set's instances with a
+    // class, and the value list's entries in ascending order of value with
+    // their reaches and list order (Tvaluememo::cuts), so nothing is sorted.
+    Tcutpick bestcutsupto(int most, const Tkeyhistogram& histogram, std::span<const Tcutcandidate> ascending) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's

@@ -8,6 +8,45 @@
 
 namespace varno {
 
+Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcandidate> candidates,
+                         std::span<const double> classweights, int criterion) {
+    const std::size_t lowest = histogram.atmost(kLowestbound);
+    const std::size_t highest = histogram.below(kHighestbound + 0.0001);
+    std::vector<double> row(static_cast<std::size_t>(histogram.classes()));
+    // The parts and the sums as the enumeration forms them, so the merits
+    // agree to the last bit; the lowest merit wins, and of equal ones the
+    // entry first in the list, which the enumeration would meet first.
+    const Tcutcandidate* winner = nullptr;
+    double best = 100.0;
+    for (const Tcutcandidate& b1 : candidates) {
+        histogram.range(lowest, b1.reach, row);
+        const double weight1 = partweight(row, classweights);
+        const double spread1 = weight1 == 0.0 ? 0.0 : partspread(row, classweights, weight1, criterion);
+        histogram.range(b1.atmost, highest, std::max(lowest, b1.atmost), std::min(b1.reach, highest), row);
+        const double weight2 = partweight(row, classweights);
+        const double spread2 = weight2 == 0.0 ? 0.0 : partspread(row, classweights, weight2, criterion);
+        double total = 0.0;
+        total += weight1;
+        total += weight2;
+        double merit = 0.0;
+        if (total > 0.0) {
+            if (weight1 != 0.0) merit += partterm(weight1 / total, spread1, criterion);
+            if (weight2 != 0.0) merit += partterm(weight2 / total, spread2, criterion);
+        }
+        if (merit < best || (winner != nullptr && merit == best && b1.position < winner->position)) {
+            best = merit;
+            winner = &b1;
+        }
+    }
+    Tcutchoice result;
+    result.merit = best;
+    result.cuts = {kLowestbound, kHighestbound};
+    if (winner == nullptr) return result;
+    result.cuts.insert(result.cuts.begin() + 1, winner->value);
+    result.positions.push_back(winner->position);
+    return result;
+}
+
 Tcutchoice Tcutsearch::enumerated(int m) const {
     if (m < 1 || candidates_.empty()) return {};
     const auto cuts = static_cast<std::size_t>(m);

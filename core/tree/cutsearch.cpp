@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/tree/impurity.h"
 #include "platform/numbertext.h"
@@ -48,6 +49,19 @@ Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classe
         c.reach = below;
         c.atmost = atmost;
     }
+}
+
+Tcutsearch::Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candidates,
+                       std::span<const double> classweights, int criterion, int maxcuts)
+    : histogram_(std::move(histogram)),
+      weights_(classweights.begin(), classweights.end()),
+      criterion_(criterion),
+      maxcuts_(maxcuts),
+      candidates_(std::move(candidates)),
+      lowest_(histogram_.atmost(kLowestbound)),
+      highest_(histogram_.below(kHighestbound + 0.0001)) {
+    for (const Tcandidate& c : candidates_)
+        if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
 }
 
 Tcutsearch::~Tcutsearch() = default;

@@ -44,6 +44,22 @@ struct Tcutchoice {
 // where the two ways are compared.
 enum class Tcutway { fastest, enumerated, programmed };
 
+// One usable entry of a value list, with where its value falls among the
+// node's sorted distinct keys.
+struct Tcutcandidate {
+    int position;        // in the value list; only its order among the entries counts
+    double value;
+    std::size_t reach;   // distinct keys below value + 0.0001
+    std::size_t atmost;  // distinct keys at or below value
+};
+
+// The best choice of one cut among the candidates, in any order, over the
+// histogram of the node's keys: the same choice and merit as the search's
+// enumeration of one cut over them in list order, where the first of equal
+// merits wins, found in one pass without putting them in that order.
+Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcandidate> candidates,
+                         std::span<const double> classweights, int criterion);
+
 // The numbers that value texts hold; NaN for a text that holds none, which
 // offers no cut.
 std::vector<double> listvalues(const std::vector<std::string>& texts);
@@ -59,6 +75,10 @@ public:
     // will ask for: the programme's passes are then made once for all of them.
     Tcutsearch(std::span<const double> keys, std::span<const int> classes, std::span<const double> values,
                std::span<const double> classweights, int classcount, int criterion, int maxcuts = 0);
+    // The same from the histogram of the keys and the usable entries of the
+    // value list, in list order, with their reaches over it.
+    Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candidates, std::span<const double> classweights,
+               int criterion, int maxcuts = 0);
     ~Tcutsearch();
     Tcutsearch(const Tcutsearch&) = delete;
     Tcutsearch& operator=(const Tcutsearch&) = delete;
@@ -80,12 +100,7 @@ public:
     bool programmable() const { return programmable_; }
 
 private:
-    struct Tcandidate {
-        int position;        // in the caller's value list
-        double value;
-        std::size_t reach;   // distinct keys below value + 0.0001
-        std::size_t atmost;  // distinct keys at or below value
-    };
+    using Tcandidate = Tcutcandidate;
     struct Tpasses;
 
     // What the choice of a way reads for every m, made once.

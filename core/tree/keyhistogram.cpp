@@ -6,8 +6,8 @@
 
 namespace varno {
 
-Tkeyhistogram::Tkeyhistogram(std::span<const double> keys, std::span<const int> classes, int classcount)
-    : classes_(std::max(classcount, 0)) {
+Tkeyhistogram::Tkeyhistogram(std::span<const double> keys, std::span<const int> classes, int classcount) {
+    restart(classcount);
     std::vector<std::pair<double, int>> counted;
     const std::size_t n = std::min(keys.size(), classes.size());
     counted.reserve(n);
@@ -15,20 +15,13 @@ Tkeyhistogram::Tkeyhistogram(std::span<const double> keys, std::span<const int> 
         if (!std::isnan(keys[i]) && classes[i] >= 1 && classes[i] <= classes_) counted.emplace_back(keys[i], classes[i]);
     std::sort(counted.begin(), counted.end(),
               [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; });
+    for (const auto& [key, c] : counted) addsorted(key, c);
+}
 
-    const auto width = static_cast<std::size_t>(classes_);
-    prefix_.assign(width, 0);
-    for (std::size_t i = 0; i < counted.size(); ++i) {
-        // Keys that compare equal (0 and -0 among them) are one value.
-        if (i == 0 || counted[i - 1].first < counted[i].first) {
-            keys_.push_back(counted[i].first);
-            const std::size_t last = prefix_.size() - width;
-            prefix_.resize(prefix_.size() + width);
-            std::copy_n(prefix_.begin() + static_cast<std::ptrdiff_t>(last), width,
-                        prefix_.begin() + static_cast<std::ptrdiff_t>(last + width));
-        }
-        ++prefix_[prefix_.size() - width + static_cast<std::size_t>(counted[i].second - 1)];
-    }
+void Tkeyhistogram::restart(int classcount) {
+    classes_ = std::max(classcount, 0);
+    keys_.clear();
+    prefix_.assign(static_cast<std::size_t>(classes_), 0);
 }
 
 std::size_t Tkeyhistogram::below(double x) const {

@@ -3,6 +3,7 @@
 // the distinct values in ascending order and, for every prefix of them, how
 // many instances of each class it holds. The split searches read any range of
 // values' class counts from it in constant time per class.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,26 @@ public:
     // keys[i] and classes[i] belong to instance i. An instance whose key is
     // NaN, or whose class is outside 1..classcount, is counted nowhere.
     Tkeyhistogram(std::span<const double> keys, std::span<const int> classes, int classcount);
+    Tkeyhistogram() = default;
+
+    // Empties the histogram for keys that come already sorted: then one
+    // addsorted per instance, keys never decreasing and never NaN, makes the
+    // histogram the constructor makes of them. The storage is kept, so a
+    // search reusing one histogram node after node does not allocate.
+    void restart(int classcount);
+    void addsorted(double key, int c) {
+        if (c < 1 || c > classes_) return;
+        const auto width = static_cast<std::size_t>(classes_);
+        // Keys that compare equal (0 and -0 among them) are one value.
+        if (keys_.empty() || keys_.back() < key) {
+            keys_.push_back(key);
+            const std::size_t last = prefix_.size() - width;
+            prefix_.resize(prefix_.size() + width);
+            std::copy_n(prefix_.begin() + static_cast<std::ptrdiff_t>(last), width,
+                        prefix_.begin() + static_cast<std::ptrdiff_t>(last + width));
+        }
+        ++prefix_[prefix_.size() - width + static_cast<std::size_t>(c - 1)];
+    }
 
     // The number of distinct counted keys, and the i-th of them (from 0).
     std::size_t size() const { return keys_.size(); }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numeric>
 
 #include "platform/numbertext.h"
 
@@ -41,6 +40,17 @@ void Tvaluememo::clear() {
     looked_.clear();
     list_.clear();
     keys_.clear();
+    segments_.clear();
+    looksegment_.reset();
+    lookstamp_.clear();
+    place_.clear();
+    class_.clear();
+    child_.clear();
+    scratch_.clear();
+    ascending_.clear();
+    bynumber_.clear();
+    byvalue_.clear();
+    byidof_ = 0;
 }
 
 void Tvaluememo::build(Tnode& set, const TData& data) {
@@ -56,8 +66,7 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     }
     const int count = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     features_.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
-    std::vector<std::int32_t> order(n);
-    std::vector<double> raw(n);
+    std::vector<Tentry> sorted(n);
     for (int k = 1; k <= count; ++k) {
         const auto at = static_cast<std::size_t>(k);
         const Tfeaturekind kind = data.featuredefs[at].kind;
@@ -72,55 +81,191 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
             if (at >= f.size() || f[at].kind != held) {
                 usable = false;
             } else {
-                raw[i] = held == Real ? f[at].realvalue : static_cast<double>(f[at].intvalue);
-                usable = std::isfinite(raw[i]);
+                const double value = held == Real ? f[at].realvalue : static_cast<double>(f[at].intvalue);
+                sorted[i] = {value, 0.0, static_cast<std::int32_t>(i)};
+                usable = std::isfinite(value);
             }
         }
         if (!usable) continue;
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return raw[a] < raw[b]; });
-        memo.number.assign(n, 0);
+        std::sort(sorted.begin(), sorted.end(), [](const Tentry& a, const Tentry& b) { return a.value < b.value; });
         memo.values.clear();
         for (std::size_t j = 0; j < n; ++j) {
-            const auto i = static_cast<std::size_t>(order[j]);
-            const bool samevalue = j > 0 && !(raw[static_cast<std::size_t>(order[j - 1])] < raw[i]);
+            const bool samevalue = j > 0 && !(sorted[j - 1].value < sorted[j].value);
             if (!samevalue) {
-                const double number = held == Real ? listnumber(raw[i]) : raw[i];
+                const double number = held == Real ? listnumber(sorted[j].value) : sorted[j].value;
                 if (memo.values.empty() || memo.values.back() != number) memo.values.push_back(number);
             }
-            memo.number[i] = static_cast<std::int32_t>(memo.values.size()) - 1;
+            sorted[j].number = memo.values.back();
         }
+        // A number no text could give is left to the texts, which offer no cut there.
+        if (std::any_of(memo.values.begin(), memo.values.end(), [](double v) { return std::isnan(v); })) continue;
         memo.seen.assign(memo.values.size(), 0);
-        memo.raw = raw;
+        memo.sorted = sorted;
         memo.known = true;
     }
+    segments_[&set] = {0, n};
+    lookstamp_.assign(n, 0);
+    looks_ = 0;
+    place_.assign(n, 0);
+    class_.assign(n, 0);
+    child_.assign(n, -1);
 }
 
 bool Tvaluememo::look(const Tnode& set) {
     looked_.clear();
+    looksegment_.reset();
+    classesset_ = false;
     if (owners_.empty() && !set.instances.empty()) return false;
+    if (++looks_ == 0) {
+        std::fill(lookstamp_.begin(), lookstamp_.end(), 0u);
+        looks_ = 1;
+    }
     looked_.reserve(set.instances.size());
     for (const Telement& e : set.instances) {
         if (e.features.empty()) return false;
         const std::int32_t id = e.features[0].intvalue;
         if (id < 0 || static_cast<std::size_t>(id) >= owners_.size() || owners_[static_cast<std::size_t>(id)] != e.features.data())
             return false;
+        const auto at = static_cast<std::size_t>(id);
+        lookstamp_[at] = looks_;
+        place_[at] = static_cast<std::int32_t>(looked_.size());
         looked_.push_back(id);
     }
+    looksegment_ = segmentoflook(set);
     return true;
+}
+
+const std::vector<Tvaluememo::Tentry>* Tvaluememo::anyorder() const {
+    for (const Tfeaturememo& f : features_)
+        if (f.known) return &f.sorted;
+    return nullptr;
+}
+
+std::optional<Tvaluememo::Tsegment> Tvaluememo::segmentoflook(const Tnode& set) const {
+    const auto at = segments_.find(&set);
+    const std::vector<Tentry>* order = anyorder();
+    if (at == segments_.end() || order == nullptr) return std::nullopt;
+    // Every order is a permutation of the instances, so a segment of the
+    // set's size whose every instance is the set's holds the set: a node
+    // made anew where a discarded one was is not taken for it.
+    const auto [first, last] = at->second;
+    if (last - first != looked_.size()) return std::nullopt;
+    for (std::size_t i = first; i < last; ++i)
+        if (lookstamp_[static_cast<std::size_t>((*order)[i].id)] != looks_) return std::nullopt;
+    return at->second;
+}
+
+void Tvaluememo::setclasses(std::span<const int> classes) {
+    if (classes.size() != looked_.size()) return;
+    for (std::size_t i = 0; i < looked_.size(); ++i) class_[static_cast<std::size_t>(looked_[i])] = classes[i];
+    classesset_ = true;
+}
+
+std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
+    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    if (!memo.known) return std::nullopt;
+    histogram_.restart(classcount);
+    ascending_.clear();
+    const auto [first, last] = *looksegment_;
+    for (std::size_t i = first; i < last; ++i) {
+        const Tentry& entry = memo.sorted[i];
+        const auto id = static_cast<std::size_t>(entry.id);
+        histogram_.addsorted(entry.value, class_[id]);
+        // The numbers never decrease with the values, so each entry's
+        // instances are neighbours in the order.
+        if (i == first || ascending_.back().value != entry.number) {
+            ascending_.push_back({place_[id], entry.number, 0, 0});
+        } else if (place_[id] < ascending_.back().position) {
+            ascending_.back().position = place_[id];
+        }
+    }
+    // The reaches in one walk along the sorted keys, as the search makes them.
+    std::size_t below = 0;
+    std::size_t atmost = 0;
+    const std::size_t distinct = histogram_.size();
+    for (Tcutcandidate& c : ascending_) {
+        const double reach = c.value + 0.0001;
+        while (below < distinct && histogram_.key(below) < reach) ++below;
+        while (atmost < distinct && !(c.value < histogram_.key(atmost))) ++atmost;
+        c.reach = below;
+        c.atmost = atmost;
+    }
+    return Tcutinput{histogram_, ascending_};
+}
+
+void Tvaluememo::split(const Tnode& node) {
+    const auto at = segments_.find(&node);
+    if (at == segments_.end()) return;
+    const auto [first, last] = at->second;
+    segments_.erase(at);
+    const std::vector<Tentry>* reference = anyorder();
+    if (reference == nullptr || node.children.empty()) return;
+    // Each child's instances, known and all from the segment, or the
+    // children get no segments.
+    for (std::size_t i = first; i < last; ++i) child_[static_cast<std::size_t>((*reference)[i].id)] = -1;
+    std::vector<std::size_t> sizes;
+    for (std::size_t c = 0; c < node.children.size(); ++c) {
+        for (const Telement& e : node.children[c]->instances) {
+            const std::int32_t id = e.features.empty() ? -1 : e.features[0].intvalue;
+            if (id < 0 || static_cast<std::size_t>(id) >= owners_.size() ||
+                owners_[static_cast<std::size_t>(id)] != e.features.data())
+                return;
+            child_[static_cast<std::size_t>(id)] = static_cast<std::int32_t>(c);
+        }
+        sizes.push_back(node.children[c]->instances.size());
+    }
+    std::vector<std::size_t> held(sizes.size() + 1, 0);   // by child, the last for the instances kept
+    for (std::size_t i = first; i < last; ++i) {
+        const std::int32_t c = child_[static_cast<std::size_t>((*reference)[i].id)];
+        ++held[c < 0 ? sizes.size() : static_cast<std::size_t>(c)];
+    }
+    for (std::size_t c = 0; c < sizes.size(); ++c)
+        if (held[c] != sizes[c]) return;
+    // The children's parts in child order, the instances kept by the node
+    // after them, so every order stays a permutation of the instances.
+    std::vector<std::size_t> starts(held.size());
+    for (std::size_t c = 0, start = 0; c < held.size(); start += held[c], ++c) starts[c] = start;
+    scratch_.resize(last - first);
+    for (Tfeaturememo& f : features_) {
+        if (!f.known) continue;
+        std::vector<std::size_t> cursor = starts;
+        for (std::size_t i = first; i < last; ++i) {
+            const std::int32_t c = child_[static_cast<std::size_t>(f.sorted[i].id)];
+            scratch_[cursor[c < 0 ? sizes.size() : static_cast<std::size_t>(c)]++] = f.sorted[i];
+        }
+        std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(last - first),
+                  f.sorted.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+    for (std::size_t c = 0; c < sizes.size(); ++c)
+        segments_[node.children[c].get()] = {first + starts[c], first + starts[c] + sizes[c]};
+}
+
+void Tvaluememo::byinstance(int k) {
+    if (byidof_ == k) return;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    bynumber_.resize(memo.sorted.size());
+    byvalue_.resize(memo.sorted.size());
+    for (const Tentry& entry : memo.sorted) {
+        bynumber_[static_cast<std::size_t>(entry.id)] = static_cast<std::int32_t>(
+            std::lower_bound(memo.values.begin(), memo.values.end(), entry.number) - memo.values.begin());
+        byvalue_[static_cast<std::size_t>(entry.id)] = entry.value;
+    }
+    byidof_ = k;
 }
 
 std::optional<std::span<const double>> Tvaluememo::numbers(int k) {
     if (k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
     Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
     if (!memo.known) return std::nullopt;
+    byinstance(k);
     if (++pass_ == 0) {
         for (Tfeaturememo& f : features_) std::fill(f.seen.begin(), f.seen.end(), 0u);
         pass_ = 1;
     }
     list_.clear();
     for (const std::int32_t id : looked_) {
-        const auto number = static_cast<std::size_t>(memo.number[static_cast<std::size_t>(id)]);
+        const auto number = static_cast<std::size_t>(bynumber_[static_cast<std::size_t>(id)]);
         if (memo.seen[number] == pass_) continue;
         memo.seen[number] = pass_;
         list_.push_back(memo.values[number]);
@@ -128,16 +273,13 @@ std::optional<std::span<const double>> Tvaluememo::numbers(int k) {
     return std::span<const double>(list_);
 }
 
-}  // namespace varno
-
-namespace varno {
-
 std::optional<std::span<const double>> Tvaluememo::keys(int k) {
     if (k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
     const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
     if (!memo.known) return std::nullopt;
+    byinstance(k);
     keys_.resize(looked_.size());
-    for (std::size_t i = 0; i < looked_.size(); ++i) keys_[i] = memo.raw[static_cast<std::size_t>(looked_[i])];
+    for (std::size_t i = 0; i < looked_.size(); ++i) keys_[i] = byvalue_[static_cast<std::size_t>(looked_[i])];
     return std::span<const double>(keys_);
 }
 

@@ -16,13 +16,24 @@
 // and the memo knows each instance by its feature array, which moves with
 // it from node to node; a set whose instances it does not know is left to
 // the texts.
+//
+// The sorted orders are kept too: per feature, the instances in ascending
+// order of value, each node's instances one segment of it. When a node
+// splits, its segment is divided among its children, each feature's order
+// kept within each child, so no node sorts its instances again and a cut
+// search reads its keys, and the candidates' places among them, in order.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include <unordered_map>
+#include <utility>
+
 #include "core/data/dataset.h"
 #include "core/data/nodes.h"
+#include "core/tree/cutsearch.h"
+#include "core/tree/keyhistogram.h"
 
 namespace varno {
 
@@ -37,6 +48,27 @@ public:
     // Prepares the set's instances for numbers(); false when the memo does
     // not know each of them.
     bool look(const Tnode& set);
+    // The class index of each instance of the set of the latest look() that
+    // succeeded, in its order, for cuts().
+    void setclasses(std::span<const int> classes);
+
+    // What a cut search reads of numeric feature k over that set, from the
+    // sorted orders: the histogram of the keys of the instances with a class
+    // in 1..classcount, and the value list's entries in ascending order of
+    // value, each with its reaches and, as its position, the place in the set
+    // of the first instance that shows it (so their order by position is the
+    // list order). None when the feature is left to the texts or the set is
+    // not a segment the memo made (the set grown, or a child of a split told
+    // to split()).
+    struct Tcutinput {
+        const Tkeyhistogram& histogram;
+        std::span<const Tcutcandidate> ascending;
+    };
+    std::optional<Tcutinput> cuts(int k, int classcount);
+
+    // The node has its children, its instances moved into them: each child
+    // gets its part of the node's segment, in the same order.
+    void split(const Tnode& node);
     // The value list of numeric feature k over the set of the latest look()
     // that succeeded, as numbers; none when the feature is left to the texts.
     std::optional<std::span<const double>> numbers(int k);
@@ -46,13 +78,29 @@ public:
     std::optional<std::span<const double>> keys(int k);
 
 private:
+    // One instance's value of a feature, with the number its text holds,
+    // at hand where the order is read.
+    struct Tentry {
+        double value;
+        double number;
+        std::int32_t id;   // the instance
+    };
     struct Tfeaturememo {
         bool known = false;
-        std::vector<std::int32_t> number;   // by instance: its index into values
-        std::vector<double> raw;            // by instance: its value
+        std::vector<Tentry> sorted;         // ascending by value within each node's segment
         std::vector<double> values;         // the distinct numbers, ascending
         std::vector<std::uint32_t> seen;    // by number: the pass that listed it last
     };
+    // A node's part of every order, [first, last).
+    using Tsegment = std::pair<std::size_t, std::size_t>;
+
+    // The segment of the set of the latest look() when it holds exactly the
+    // set's instances.
+    std::optional<Tsegment> segmentoflook(const Tnode& set) const;
+    // The order of some known feature; none when no feature is known.
+    const std::vector<Tentry>* anyorder() const;
+    // bynumber_ and byvalue_ for feature k, from its order.
+    void byinstance(int k);
 
     std::vector<const Tfeature*> owners_;   // by instance: its feature array
     std::vector<Tfeaturememo> features_;    // by feature k, from 1
@@ -60,6 +108,21 @@ private:
     std::vector<double> list_;
     std::vector<double> keys_;
     std::uint32_t pass_ = 0;
+
+    std::unordered_map<const Tnode*, Tsegment> segments_;
+    std::optional<Tsegment> looksegment_;     // of the latest look that succeeded
+    std::vector<std::uint32_t> lookstamp_;    // by instance: the look that met it last
+    std::uint32_t looks_ = 0;
+    bool classesset_ = false;                 // setclasses since the latest look
+    std::vector<std::int32_t> place_;         // by instance: its place in the set looked at
+    std::vector<std::int32_t> class_;         // by instance: its class there
+    std::vector<std::int32_t> child_;         // by instance: the child of the split it went into
+    std::vector<Tentry> scratch_;
+    std::vector<std::int32_t> bynumber_;      // by instance: the index in values of its number of feature byidof_
+    std::vector<double> byvalue_;             // by instance: its value of that feature
+    int byidof_ = 0;
+    Tkeyhistogram histogram_;
+    std::vector<Tcutcandidate> ascending_;
 };
 
 }  // namespace varno

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/tree/cutsearch.h"
 #include "core/tree/featurekeys.h"
+#include "core/tree/impurity.h"
 #include "platform/numbertext.h"
 
 namespace varno {
@@ -120,6 +126,108 @@ TEST(Valuememo, LeavesWhatItDoesNotKnowToTheTexts) {
     EXPECT_FALSE(memo.look(*copy));
     memo.clear();
     EXPECT_FALSE(memo.look(*set));
+}
+
+std::vector<std::uint64_t> bitsof(const std::vector<double>& v) {
+    std::vector<std::uint64_t> bits;
+    for (const double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    return bits;
+}
+
+// The search over the set's instances and its value list from the texts
+// against the search from the memo's sorted orders, for one to three cuts.
+void expectsamecuts(Tvaluememo& memo, const Tnode& set, const std::vector<int>& classes, int classcount,
+                    int criterion, const std::vector<double>& weights) {
+    ASSERT_TRUE(memo.look(set));
+    memo.setclasses(classes);
+    const auto input = memo.cuts(1, classcount);
+    ASSERT_TRUE(input.has_value());
+    std::vector<double> keys;
+    for (const Telement& e : set.instances) keys.push_back(featurevalue(e, 1));
+    const std::vector<double> list = fromtexts(set, 1);
+    const Tcutsearch reference(keys, classes, list, weights, classcount, criterion);
+
+    const Tcutchoice one = bestsinglecut(input->histogram, input->ascending, weights, criterion);
+    const Tcutchoice expected = reference.enumerated(1);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(one.merit), std::bit_cast<std::uint64_t>(expected.merit));
+    EXPECT_EQ(bitsof(one.cuts), bitsof(expected.cuts));
+
+    std::vector<Tcutcandidate> listorder(input->ascending.begin(), input->ascending.end());
+    std::sort(listorder.begin(), listorder.end(),
+              [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.position < b.position; });
+    ASSERT_EQ(listorder.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(listorder[i].value, list[i]) << i;
+    const Tcutsearch sorted(input->histogram, listorder, weights, criterion, 3);
+    for (int m = 2; m <= 3; ++m) {
+        const Tcutchoice want = reference.enumerated(m);
+        for (const Tcutchoice& got : {sorted.enumerated(m), sorted.best(m)}) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.merit), std::bit_cast<std::uint64_t>(want.merit)) << m;
+            EXPECT_EQ(bitsof(got.cuts), bitsof(want.cuts)) << m;
+        }
+    }
+}
+
+// Random nodes full of repeated values, values closer than 0.0001, unknown
+// classes and weighted classes: the histogram and value-list entries the
+// memo reads from its sorted orders give the best cuts the instances' keys
+// and the texts' list give, bit for bit, for the grown set and, after a
+// split, for each child, whatever instances the node keeps. A set that is
+// no segment the memo made is left to the other ways.
+TEST(Valuememo, SortedOrdersGiveTheCutsOfTheInstances) {
+    setdecimalseparator('.');
+    const TData data = definition();
+    std::mt19937 random(6876);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015, -0.00005, 0.5, 0.1 + 0.2 - 0.3};
+    static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 2.5};
+    for (int round = 0; round < 300; ++round) {
+        const int classcount = 2 + pick(3);
+        const int criterion = pick(3);
+        std::vector<double> weights(static_cast<std::size_t>(classcount) + 1, 1.0);
+        if (pick(2) == 0)
+            for (int c = 1; c <= classcount; ++c) weights[static_cast<std::size_t>(c)] = ratios[pick(5)];
+        Pnode set = newset();
+        std::vector<int> classes;
+        const int n = 1 + pick(40);
+        for (int i = 0; i < n; ++i) {
+            addinstance(*set, instance(pick(7) - 3 + offsets[pick(8)], 0));
+            classes.push_back(pick(10) == 0 ? -1 : 1 + pick(classcount));
+        }
+        Tvaluememo memo;
+        memo.build(*set, data);
+        const std::string what = "round " + std::to_string(round);
+        SCOPED_TRACE(what);
+        expectsamecuts(memo, *set, classes, classcount, criterion, weights);
+
+        // Two or three children; some instances stay with the node.
+        const int children = 2 + pick(2);
+        std::vector<std::vector<int>> childclasses(static_cast<std::size_t>(children));
+        std::vector<Telement> kept;
+        std::vector<int> keptclasses;
+        for (int c = 0; c < children; ++c) set->children.push_back(newset());
+        for (std::size_t i = 0; i < set->instances.size(); ++i) {
+            const int into = pick(children + 1) - 1;
+            if (into < 0) {
+                kept.push_back(std::move(set->instances[i]));
+                keptclasses.push_back(classes[i]);
+            } else {
+                set->children[static_cast<std::size_t>(into)]->instances.push_back(std::move(set->instances[i]));
+                childclasses[static_cast<std::size_t>(into)].push_back(classes[i]);
+            }
+        }
+        set->instances = std::move(kept);
+        memo.split(*set);
+        for (int c = 0; c < children; ++c) {
+            const Tnode& child = *set->children[static_cast<std::size_t>(c)];
+            if (child.instances.empty()) continue;
+            expectsamecuts(memo, child, childclasses[static_cast<std::size_t>(c)], classcount, criterion, weights);
+        }
+        if (!set->instances.empty()) {
+            ASSERT_TRUE(memo.look(*set));
+            memo.setclasses(keptclasses);
+            EXPECT_FALSE(memo.cuts(1, classcount).has_value());
+        }
+    }
 }
 
 }  // namespace
