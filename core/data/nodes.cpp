@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -82,26 +83,80 @@ struct Tdistinct {
     std::vector<std::int32_t> counters{0};
 };
 
-Tdistinct collectdistinct(const Tnode& node, int k) {
-    Tdistinct d;
-    std::unordered_map<std::string, std::size_t> positions;  // by case-folded text
-    for (const Telement& e : node.instances) {
-        const std::string& text = e.features[static_cast<std::size_t>(k)].text;
-        if (text == kMissing) continue;
-        auto [it, isnew] = positions.try_emplace(uppercase(text), d.texts.size() + 1);
-        if (isnew) {
-            d.texts.push_back(text);
-            d.counters.push_back(0);
+char foldedletter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Texts that differ in the case of their letters alone are one value; they
+// are hashed and compared as they stand, letter by folded letter, so no
+// upper-cased copy is made per instance.
+struct Tfoldedhash {
+    std::size_t operator()(std::string_view text) const {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const char c : text) {
+            h ^= static_cast<unsigned char>(foldedletter(c));
+            h *= 1099511628211ULL;
         }
-        ++d.counters[it->second];
+        return static_cast<std::size_t>(h);
     }
-    return d;
+};
+struct Tfoldedequal {
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (foldedletter(a[i]) != foldedletter(b[i])) return false;
+        return true;
+    }
+};
+
+// The distinct texts of one feature as the instances come, the node's own
+// texts each as first seen; a look along a few of them is quicker than a
+// hash, so the map is made only when there are more.
+class Ttally {
+public:
+    void add(const std::string& text) {
+        if (text == kMissing) return;
+        std::size_t position = 0;
+        if (latest_ != 0 && same_(seen_[latest_ - 1], text)) {
+            position = latest_;
+        } else if (positions_.empty()) {
+            for (std::size_t p = 0; p < seen_.size() && position == 0; ++p)
+                if (same_(seen_[p], text)) position = p + 1;
+        } else if (const auto found = positions_.find(text); found != positions_.end()) {
+            position = found->second;
+        }
+        if (position == 0) {
+            distinct.texts.push_back(text);
+            distinct.counters.push_back(0);
+            seen_.push_back(text);
+            position = seen_.size();
+            if (!positions_.empty()) {
+                positions_.emplace(text, position);
+            } else if (seen_.size() > kFew) {
+                for (std::size_t p = 0; p < seen_.size(); ++p) positions_.emplace(seen_[p], p + 1);
+            }
+        }
+        ++distinct.counters[position];
+        latest_ = position;   // texts often repeat
+    }
+
+    Tdistinct distinct;
+
+private:
+    static constexpr std::size_t kFew = 16;
+    Tfoldedequal same_;
+    std::vector<std::string_view> seen_;
+    std::unordered_map<std::string_view, std::size_t, Tfoldedhash, Tfoldedequal> positions_;
+    std::size_t latest_ = 0;
+};
+
+Tdistinct collectdistinct(const Tnode& node, int k) {
+    Ttally tally;
+    for (const Telement& e : node.instances) tally.add(e.features[static_cast<std::size_t>(k)].text);
+    return std::move(tally.distinct);
 }
 
 // The most frequent text; a feature whose every value is missing has the
 // missing text as its centre.
-std::string mostfrequent(const Tnode& node, int k) {
-    const Tdistinct d = collectdistinct(node, k);
+std::string mostfrequent(const Tdistinct& d) {
     if (d.texts.empty()) return kMissing;
     return d.texts[static_cast<std::size_t>(maxindex(d.counters)) - 1];
 }
@@ -157,8 +212,11 @@ double scaleddeviation(const Tnode& node, std::size_t k, double mean, int count)
 
 std::vector<std::string> distinctvalues(const Tnode& node, int k) { return collectdistinct(node, k).texts; }
 
-void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
-                  bool realint) {
+namespace {
+
+// The mean instance; with texts, each String feature's most frequent text too.
+void meanof(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res, bool realint,
+            bool texts) {
     res.features.resize(static_cast<std::size_t>(n) + 3);
     res.marked = false;
     const int count = countinstances(node);
@@ -166,19 +224,34 @@ void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& feat
         res.marked = true;
         return;
     }
+    // One walk along the instances: the sums, each feature's in the
+    // instances' order, and the texts' tallies.
+    std::vector<double> sums(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<int> numeric, strings;
+    for (int k = 1; k <= n; ++k) {
+        const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
+        if (kind == Real || kind == Integer) numeric.push_back(k);
+        if (kind == String && texts) strings.push_back(k);
+    }
+    std::vector<Ttally> tallies(strings.size());
+    for (const Telement& e : node.instances) {
+        for (const int k : numeric) {
+            const Tfeature& f = e.features[static_cast<std::size_t>(k)];
+            sums[static_cast<std::size_t>(k)] +=
+                featuredefs[static_cast<std::size_t>(k)].kind == Integer ? f.intvalue : f.realvalue;
+        }
+        for (std::size_t s = 0; s < strings.size(); ++s)
+            tallies[s].add(e.features[static_cast<std::size_t>(strings[s])].text);
+    }
+    std::size_t tallied = 0;
     for (int k = 1; k <= n; ++k) {
         const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
         Tfeature& entry = res.features[static_cast<std::size_t>(k)];
         entry.kind = kind;
         if (kind == String) {
-            entry.text = mostfrequent(node, k);
+            if (texts) entry.text = mostfrequent(tallies[tallied++].distinct);
         } else if (kind == Real || kind == Integer) {
-            double sum = 0.0;
-            for (const Telement& e : node.instances) {
-                const Tfeature& f = e.features[static_cast<std::size_t>(k)];
-                sum += kind == Integer ? f.intvalue : f.realvalue;
-            }
-            double mean = sum / count;
+            double mean = sums[static_cast<std::size_t>(k)] / count;
             // Only a sum that overflows takes the scaled way, so every mean
             // of ordinary numbers stays the plain sum over the count.
             if (!std::isfinite(mean)) mean = scaledmean(node, static_cast<std::size_t>(k), kind, count);
@@ -192,28 +265,44 @@ void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& feat
     }
 }
 
+}  // namespace
+
+void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
+                  bool realint) {
+    meanof(node, n, featuredefs, res, realint, true);
+}
+
 void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res) {
+    // The deviations read the numeric means alone.
     Telement mean;
-    meaninstance(node, n, featuredefs, mean, true);
+    meanof(node, n, featuredefs, mean, true, false);
+    stdinstance(node, n, mean, res);
+}
+
+void stdinstance(const Tnode& node, int n, const Telement& mean, Telement& res) {
     res.features.resize(static_cast<std::size_t>(n) + 3);
     const int count = countinstances(node);
     if (count == 0) return;
     const Telement& first = node.instances.front();
+    std::vector<std::size_t> numeric;
     for (int k = 1; k <= n; ++k) {
-        const std::size_t at = static_cast<std::size_t>(k);
-        const Tfeaturekind firstkind = first.features[at].kind;
-        if (firstkind != Real && firstkind != Integer) continue;
-        double sum = 0.0;
-        for (const Telement& e : node.instances) {
+        const Tfeaturekind firstkind = first.features[static_cast<std::size_t>(k)].kind;
+        if (firstkind == Real || firstkind == Integer) numeric.push_back(static_cast<std::size_t>(k));
+    }
+    // The sums along the instances, each feature's in the instances' order.
+    std::vector<double> sums(static_cast<std::size_t>(n) + 1, 0.0);
+    for (const Telement& e : node.instances)
+        for (const std::size_t at : numeric) {
             const Tfeature& f = e.features[at];
             if (f.kind != Real && f.kind != Integer) continue;
             const double deviation = numericvalue(f) - mean.features[at].realvalue;
-            sum += deviation * deviation;
+            sums[at] += deviation * deviation;
         }
+    for (const std::size_t at : numeric) {
         Tfeature& entry = res.features[at];
         entry.kind = Real;
         // One instance has no spread; the sample formula would divide by zero.
-        entry.realvalue = count > 1 ? std::sqrt(sum / (count - 1)) : 0.0;
+        entry.realvalue = count > 1 ? std::sqrt(sums[at] / (count - 1)) : 0.0;
         if (!std::isfinite(entry.realvalue))
             entry.realvalue = scaleddeviation(node, at, mean.features[at].realvalue, count);
     }

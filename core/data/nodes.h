@@ -140,6 +140,9 @@ void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& feat
 // The sample standard deviation of each numeric feature 1..n as Real; other
 // features, and every feature of an empty set, keep res's entry.
 void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res);
+// The same about the set's mean instance as meaninstance made it with
+// realint, for a caller that has it already.
+void stdinstance(const Tnode& node, int n, const Telement& mean, Telement& res);
 // Dissimilarity of two instances over features 1..n by a's kinds: 1 per
 // differing text, the squared difference of numbers; 1000 when either is marked.
 double distance(const Telement& a, const Telement& b, int n);

@@ -147,28 +147,37 @@ void integertoreal(TData& data) {
 }
 
 void normalizeset(Tnode& set, const TData& data, Telement& means, Telement& deviations) {
-    stdinstance(set, data.featurecount, data.featuredefs, deviations);
     meaninstance(set, data.featurecount, data.featuredefs, means, true);
+    stdinstance(set, data.featurecount, means, deviations);
     applynormalization(set, data, means, deviations);
 }
 
 void applynormalization(Tnode& set, const TData& data, const Telement& means, const Telement& deviations) {
+    struct Tscale {
+        std::size_t k;
+        bool scaled;
+        double mean, sd;
+    };
+    std::vector<Tscale> scales;
     for (int k = 1; k <= data.featurecount; ++k) {
         const std::optional<double> mean = statistic(means, k);
         const std::optional<double> sd = statistic(deviations, k);
         const bool scaled = mean && sd && *sd != 0.0;
-        for (Telement& e : set.instances) {
-            if (at(k) >= e.features.size()) continue;
-            Tfeature& f = e.features[at(k)];
+        scales.push_back({at(k), scaled, scaled ? *mean : 0.0, scaled ? *sd : 0.0});
+    }
+    // Instance by instance, each one's features at hand.
+    for (Telement& e : set.instances)
+        for (const Tscale& s : scales) {
+            if (s.k >= e.features.size()) continue;
+            Tfeature& f = e.features[s.k];
             if (!isnumeric(f.kind)) continue;
             const double x = f.kind == Real ? f.realvalue : f.intvalue;
             f.kind = Real;
-            f.realvalue = scaled ? (x - *mean) / *sd : 0.0;
+            f.realvalue = s.scaled ? (x - s.mean) / s.sd : 0.0;
             // A difference of two numbers near the largest double overflows
             // where the z-score itself does not.
-            if (scaled && !std::isfinite(x - *mean)) f.realvalue = x / *sd - *mean / *sd;
+            if (s.scaled && !std::isfinite(x - s.mean)) f.realvalue = x / s.sd - s.mean / s.sd;
         }
-    }
 }
 
 std::optional<std::string> nonfiniterefusal(const TData& data, const std::vector<const Tnode*>& sets,

@@ -29,42 +29,6 @@ std::span<const double> Tcounttable::row(int part) const {
 
 void Tcounttable::clear() { std::fill(counts_.begin(), counts_.end(), 0.0); }
 
-double classweight(std::span<const double> classweights, int c) {
-    return c >= 0 && static_cast<std::size_t>(c) < classweights.size() ? classweights[static_cast<std::size_t>(c)] : 1.0;
-}
-
-double partweight(std::span<const double> row, std::span<const double> classweights) {
-    double weight = 0.0;
-    for (std::size_t i = 0; i < row.size(); ++i) weight += classweight(classweights, static_cast<int>(i) + 1) * row[i];
-    return weight;
-}
-
-double partspread(std::span<const double> row, std::span<const double> classweights, double weight,
-                  int criterion) {
-    double spread = 0.0;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        // The test is on the raw count, as the share of an uncounted class is never formed.
-        if (row[i] == 0.0) continue;
-        const double q = classweight(classweights, static_cast<int>(i) + 1) * row[i] / weight;
-        switch (criterion) {
-            case InformationGain: spread += -q * std::log2(q); break;
-            case GiniIndex: spread += q * q; break;
-            case SquareRoot: spread += std::sqrt((1.0 - q) * q); break;
-            default: break;
-        }
-    }
-    return spread;
-}
-
-double partterm(double share, double spread, int criterion) {
-    switch (criterion) {
-        case InformationGain:
-        case SquareRoot: return share * spread;
-        case GiniIndex: return (1.0 - spread) * share;
-        default: return 0.0;
-    }
-}
-
 double merit(const Tcounttable& counts, std::span<const double> classweights, int criterion, int parts) {
     const int used = std::min(parts, counts.parts());
     double total = 0.0;

@@ -2,6 +2,8 @@
 // The split criteria. Every one is the class-weighted impurity of a partition
 // of instances into parts, computed from a table of class counts; lower is
 // better everywhere, and no gain is ever formed.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -36,20 +38,47 @@ private:
 
 // The weight of class c: classweights[c] (entry 0 unused); a class beyond the
 // list weighs 1.0.
-double classweight(std::span<const double> classweights, int c);
+inline double classweight(std::span<const double> classweights, int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < classweights.size() ? classweights[static_cast<std::size_t>(c)] : 1.0;
+}
 
 // The pieces of merit for one part, so that a search scoring parts one by one
 // reproduces merit to the last bit. row holds the part's counts, class 1 first.
 //
 // The part's weight: the sum over its classes, in order, of weight times count.
-double partweight(std::span<const double> row, std::span<const double> classweights);
+inline double partweight(std::span<const double> row, std::span<const double> classweights) {
+    double weight = 0.0;
+    for (std::size_t i = 0; i < row.size(); ++i) weight += classweight(classweights, static_cast<int>(i) + 1) * row[i];
+    return weight;
+}
 // The sum over the classes with a count that is not 0 of the criterion's
 // term of q, the class's weighted share of the part: -q log2 q, q squared, or
 // the square root of (1 - q) q.
-double partspread(std::span<const double> row, std::span<const double> classweights, double weight,
-                  int criterion);
+inline double partspread(std::span<const double> row, std::span<const double> classweights, double weight,
+                         int criterion) {
+    double spread = 0.0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        // The test is on the raw count, as the share of an uncounted class is never formed.
+        if (row[i] == 0.0) continue;
+        const double q = classweight(classweights, static_cast<int>(i) + 1) * row[i] / weight;
+        switch (criterion) {
+            case InformationGain: spread += -q * std::log2(q); break;
+            case GiniIndex: spread += q * q; break;
+            case SquareRoot: spread += std::sqrt((1.0 - q) * q); break;
+            default: break;
+        }
+    }
+    return spread;
+}
 // What the part adds to the merit, given its share of the total weight.
-double partterm(double share, double spread, int criterion);
+inline double partterm(double share, double spread, int criterion) {
+    switch (criterion) {
+        case InformationGain:
+        case SquareRoot: return share * spread;
+        case GiniIndex: return (1.0 - spread) * share;
+        default: return 0.0;
+    }
+}
 
 // The weighted impurity of parts 1..parts: each part's share of the total
 // weight times its impurity, summed over the parts in order. A table in which

@@ -32,17 +32,4 @@ std::size_t Tkeyhistogram::atmost(double x) const {
     return static_cast<std::size_t>(std::upper_bound(keys_.begin(), keys_.end(), x) - keys_.begin());
 }
 
-void Tkeyhistogram::range(std::size_t lo, std::size_t hi, std::span<double> row) const {
-    for (int c = 1; c <= classes_; ++c)
-        row[static_cast<std::size_t>(c - 1)] = hi > lo ? static_cast<double>(prefix(hi, c) - prefix(lo, c)) : 0.0;
-}
-
-void Tkeyhistogram::range(std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2,
-                          std::span<double> row) const {
-    range(lo, hi, row);
-    if (hi2 <= lo2 || hi <= lo) return;
-    for (int c = 1; c <= classes_; ++c)
-        row[static_cast<std::size_t>(c - 1)] -= static_cast<double>(prefix(hi2, c) - prefix(lo2, c));
-}
-
 }  // namespace varno

@@ -57,9 +57,17 @@ public:
 
     // The class counts of the distinct keys lo..hi-1 into row (one entry per
     // class, class 1 first); zeros when hi <= lo.
-    void range(std::size_t lo, std::size_t hi, std::span<double> row) const;
+    void range(std::size_t lo, std::size_t hi, std::span<double> row) const {
+        for (int c = 1; c <= classes_; ++c)
+            row[static_cast<std::size_t>(c - 1)] = hi > lo ? static_cast<double>(prefix(hi, c) - prefix(lo, c)) : 0.0;
+    }
     // The same less the counts of lo2..hi2-1, a range within lo..hi-1.
-    void range(std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2, std::span<double> row) const;
+    void range(std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2, std::span<double> row) const {
+        range(lo, hi, row);
+        if (hi2 <= lo2 || hi <= lo) return;
+        for (int c = 1; c <= classes_; ++c)
+            row[static_cast<std::size_t>(c - 1)] -= static_cast<double>(prefix(hi2, c) - prefix(lo2, c));
+    }
 
 private:
     int classes_ = 0;

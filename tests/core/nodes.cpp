@@ -260,6 +260,23 @@ TEST(Nodes, CentreCountsAsManyDistinctTextsAsTheDataHolds) {
     EXPECT_EQ(centre.features[1].text, "v250");
 }
 
+// Several text features and numbers taken in one walk: each text feature
+// counted on its own, ignoring case, both while its distinct texts are few
+// and once they are many, the first spelling kept.
+TEST(Nodes, CentreOfSeveralFeaturesCountsEachOnItsOwn) {
+    Pnode set = newset();
+    for (int i = 0; i < 40; ++i) {
+        const std::string many = i < 20 ? "w" + std::to_string(i) : (i % 2 == 0 ? "W3" : "w3");
+        const std::string few = i % 3 == 0 ? "Low" : (i % 3 == 1 ? "HIGH" : "high");
+        addinstance(*set, instance({text(many), real(i), text(few)}));
+    }
+    Telement centre;
+    meaninstance(*set, 3, table({String, Real, String}), centre, true);
+    EXPECT_EQ(centre.features[1].text, "w3");
+    EXPECT_EQ(centre.features[2].realvalue, 19.5);
+    EXPECT_EQ(centre.features[3].text, "HIGH");
+}
+
 TEST(Nodes, CentreOfAnEmptySetIsMarkedAndFarFromEverything) {
     Telement centre;
     centre.features = {{}, real(7.0)};
