@@ -69,7 +69,8 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
-            const auto merit = discretemerit(node, k, data.classfeature, partitionmerit);
+            const auto merit = data.classfeature >= 1 ? discretemerit(node, k, classes, partitionmerit)
+                                                      : discretemerit(node, k, data.classfeature, partitionmerit);
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
             if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {

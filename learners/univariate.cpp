@@ -44,6 +44,17 @@ std::optional<double> TUnivariate::discretemerit(const Tnode& node, int k, int c
     return merit(table, criterion, table.parts());
 }
 
+std::optional<double> TUnivariate::discretemerit(const Tnode& node, int k, std::span<const int> classes,
+                                                int criterion) const {
+    std::vector<std::int32_t> places;
+    const std::vector<std::string> values = distinctvalues(node, k, places);
+    if (values.empty()) return std::nullopt;
+    Tcounttable table(static_cast<int>(values.size()), static_cast<int>(data.classes.size()));
+    for (std::size_t i = 0; i < places.size() && i < classes.size(); ++i)
+        if (places[i] != 0) table.add(places[i], classes[i]);
+    return merit(table, criterion, table.parts());
+}
+
 void TUnivariate::discretesplit(Tnode& node, int k) {
     const std::vector<std::string> values = distinctvalues(node, k);
     const auto parts = partsof(values);

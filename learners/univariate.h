@@ -5,6 +5,7 @@
 // base; the splits on discrete (String) features, one branch per value, are
 // this class's.
 #include <optional>
+#include <span>
 
 #include "core/tree/basetree.h"
 
@@ -23,6 +24,9 @@ public:
     // node has a value of k: such a feature offers no split. The node is not
     // changed.
     std::optional<double> discretemerit(const Tnode& node, int k, int classfeature, int criterion) const;
+    // The same with the class index of each of the node's instances
+    // (classesof(node)), which a caller weighing every feature makes once.
+    std::optional<double> discretemerit(const Tnode& node, int k, std::span<const int> classes, int criterion) const;
 
     // Splits the node into one child per distinct value of discrete feature
     // k, in first-seen order, labelled "Feature" k "=" value and testing '='

@@ -112,8 +112,9 @@ struct Tfoldedequal {
 // hash, so the map is made only when there are more.
 class Ttally {
 public:
-    void add(const std::string& text) {
-        if (text == kMissing) return;
+    // The place (from 1) of the text's value; 0 for "?".
+    std::size_t add(const std::string& text) {
+        if (text == kMissing) return 0;
         std::size_t position = 0;
         if (latest_ != 0 && same_(seen_[latest_ - 1], text)) {
             position = latest_;
@@ -136,6 +137,7 @@ public:
         }
         ++distinct.counters[position];
         latest_ = position;   // texts often repeat
+        return position;
     }
 
     Tdistinct distinct;
@@ -211,6 +213,19 @@ double scaleddeviation(const Tnode& node, std::size_t k, double mean, int count)
 }  // namespace
 
 std::vector<std::string> distinctvalues(const Tnode& node, int k) { return collectdistinct(node, k).texts; }
+
+std::vector<std::string> distinctvalues(const Tnode& node, int k, std::vector<std::int32_t>& places) {
+    Ttally tally;
+    places.clear();
+    places.reserve(node.instances.size());
+    for (const Telement& e : node.instances) {
+        const std::string& text = e.features[static_cast<std::size_t>(k)].text;
+        const std::size_t place = tally.add(text);
+        const bool listed = place != 0 && text == tally.distinct.texts[place - 1];
+        places.push_back(listed ? static_cast<std::int32_t>(place) : 0);
+    }
+    return std::move(tally.distinct.texts);
+}
 
 namespace {
 

@@ -127,6 +127,10 @@ void freetree(Pnode& cell, bool keeproot);
 // The distinct texts of feature k in first-seen order, "?" excluded; texts
 // that differ only in the letter case of A-Z count as one, the first spelling kept.
 std::vector<std::string> distinctvalues(const Tnode& node, int k);
+// The same, with the place (from 1) among them of each instance's text, in
+// the instances' order: 0 for "?" and for a text that is not the listed
+// spelling exactly.
+std::vector<std::string> distinctvalues(const Tnode& node, int k, std::vector<std::int32_t>& places);
 
 struct Tfeaturedef;
 

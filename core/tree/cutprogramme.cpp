@@ -76,6 +76,7 @@ public:
             // sums over classes unroll.
             if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
             if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
+            if (classes_ == 4) return unitinformation<4>(bottoms, n, top, out);
             return unitinformation<0>(bottoms, n, top, out);
         }
         for (std::size_t i = 0; i < n; ++i) out[i] = between(bottoms + i * classes_, top);

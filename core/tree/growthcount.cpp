@@ -18,8 +18,9 @@ Tgrowthcount::Tgrowthcount(const Tnode& root, const Tnode& set, const TData& dat
 void Tgrowthcount::place(std::size_t i, const Tnode& from) {
     const Tnode* leaf = reachleaf(from, set_.instances[i], data_, multivariate_);
     if (!leaf) return;
-    Tleaf& at = leaves_[leaf];
-    if (at.byclass.empty()) at.byclass.assign(data_.classes.size() + 1, 0);
+    const auto [found, isnew] = placeof_.try_emplace(leaf, leaves_.size());
+    if (isnew) leaves_.push_back({leaf, {}, std::vector<int>(data_.classes.size() + 1, 0)});
+    Tleaf& at = leaves_[found->second];
     at.members.push_back(i);
     // An instance of no class (-1) is counted in no class.
     const int c = classes_[i];
@@ -27,17 +28,23 @@ void Tgrowthcount::place(std::size_t i, const Tnode& from) {
 }
 
 void Tgrowthcount::split(const Tnode& node) {
-    const auto found = leaves_.find(&node);
-    if (found == leaves_.end()) return;
-    const std::vector<std::size_t> moving = std::move(found->second.members);
-    leaves_.erase(found);
+    const auto found = placeof_.find(&node);
+    if (found == placeof_.end()) return;
+    const std::size_t slot = found->second;
+    placeof_.erase(found);
+    const std::vector<std::size_t> moving = std::move(leaves_[slot].members);
+    if (slot + 1 != leaves_.size()) {
+        leaves_[slot] = std::move(leaves_.back());
+        placeof_[leaves_[slot].node] = slot;
+    }
+    leaves_.pop_back();
     for (const std::size_t i : moving) place(i, node);
 }
 
 int Tgrowthcount::correct() const {
     int correct = 0;
-    for (const auto& [leaf, at] : leaves_) {
-        const int majority = leaf->majority;
+    for (const Tleaf& at : leaves_) {
+        const int majority = at.node->majority;
         if (majority >= 1 && static_cast<std::size_t>(majority) < at.byclass.size())
             correct += at.byclass[static_cast<std::size_t>(majority)];
     }

@@ -32,6 +32,7 @@ public:
 
 private:
     struct Tleaf {
+        const Tnode* node = nullptr;
         std::vector<std::size_t> members;     // the instances that reach it
         std::vector<int> byclass;             // how many of them are of each class, from 1
     };
@@ -42,7 +43,10 @@ private:
     const Tnode& set_;
     bool multivariate_;
     std::vector<int> classes_;                // each instance's class index
-    std::unordered_map<const Tnode*, Tleaf> leaves_;
+    // The leaves side by side, so the count at every node reads them in one
+    // sweep; a split leaf's place is taken by the last.
+    std::vector<Tleaf> leaves_;
+    std::unordered_map<const Tnode*, std::size_t> placeof_;
 };
 
 }  // namespace varno

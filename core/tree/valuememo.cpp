@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -82,20 +83,23 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
                 usable = false;
             } else {
                 const double value = held == Real ? f[at].realvalue : static_cast<double>(f[at].intvalue);
-                sorted[i] = {value, 0.0, static_cast<std::int32_t>(i)};
+                sorted[i] = {value, static_cast<std::int32_t>(i), 0};
                 usable = std::isfinite(value);
             }
         }
         if (!usable) continue;
         std::sort(sorted.begin(), sorted.end(), [](const Tentry& a, const Tentry& b) { return a.value < b.value; });
         memo.values.clear();
+        memo.ownnumbers = true;
         for (std::size_t j = 0; j < n; ++j) {
             const bool samevalue = j > 0 && !(sorted[j - 1].value < sorted[j].value);
             if (!samevalue) {
                 const double number = held == Real ? listnumber(sorted[j].value) : sorted[j].value;
                 if (memo.values.empty() || memo.values.back() != number) memo.values.push_back(number);
+                if (std::bit_cast<std::uint64_t>(number) != std::bit_cast<std::uint64_t>(sorted[j].value))
+                    memo.ownnumbers = false;
             }
-            sorted[j].number = memo.values.back();
+            sorted[j].number = static_cast<std::int32_t>(memo.values.size()) - 1;
         }
         // A number no text could give is left to the texts, which offer no cut there.
         if (std::any_of(memo.values.begin(), memo.values.end(), [](double v) { return std::isnan(v); })) continue;
@@ -174,8 +178,9 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
         histogram_.addsorted(entry.value, class_[id]);
         // The numbers never decrease with the values, so each entry's
         // instances are neighbours in the order.
-        if (i == first || ascending_.back().value != entry.number) {
-            ascending_.push_back({place_[id], entry.number, 0, 0});
+        const double number = memo.ownnumbers ? entry.value : memo.values[static_cast<std::size_t>(entry.number)];
+        if (i == first || ascending_.back().value != number) {
+            ascending_.push_back({place_[id], number, 0, 0});
         } else if (place_[id] < ascending_.back().position) {
             ascending_.back().position = place_[id];
         }
@@ -247,8 +252,7 @@ void Tvaluememo::byinstance(int k) {
     bynumber_.resize(memo.sorted.size());
     byvalue_.resize(memo.sorted.size());
     for (const Tentry& entry : memo.sorted) {
-        bynumber_[static_cast<std::size_t>(entry.id)] = static_cast<std::int32_t>(
-            std::lower_bound(memo.values.begin(), memo.values.end(), entry.number) - memo.values.begin());
+        bynumber_[static_cast<std::size_t>(entry.id)] = entry.number;
         byvalue_[static_cast<std::size_t>(entry.id)] = entry.value;
     }
     byidof_ = k;

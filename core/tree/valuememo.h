@@ -78,17 +78,20 @@ public:
     std::optional<std::span<const double>> keys(int k);
 
 private:
-    // One instance's value of a feature, with the number its text holds,
-    // at hand where the order is read.
+    // One instance's value of a feature, with the index of the number its
+    // text holds.
     struct Tentry {
         double value;
-        double number;
-        std::int32_t id;   // the instance
+        std::int32_t id;       // the instance
+        std::int32_t number;   // into values
     };
     struct Tfeaturememo {
         bool known = false;
         std::vector<Tentry> sorted;         // ascending by value within each node's segment
         std::vector<double> values;         // the distinct numbers, ascending
+        // Every value is its own number, to the bit (so the order is read
+        // without looking the numbers up).
+        bool ownnumbers = false;
         std::vector<std::uint32_t> seen;    // by number: the pass that listed it last
     };
     // A node's part of every order, [first, last).
