@@ -192,7 +192,9 @@ bool TClassbased::choosegrouping(const Tnode& node) {
 
 bool TClassbased::exchangeclasses(const Tnode& node, bool usemean) {
     if (usemean) {
-        while (meanselect())
+        // A step that places no class (the means give no order) would be
+        // repeated for ever; the classes still unplaced then stay out.
+        for (Tsides before = classside; meanselect() && classside != before; before = classside)
             if (groupingstopped()) return false;
     } else {
         do randomsides(classside);

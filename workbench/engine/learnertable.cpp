@@ -9,6 +9,7 @@
 #include "learners/lda.h"
 #include "learners/multigenetic.h"
 #include "learners/nearestmin.h"
+#include "learners/neural.h"
 
 namespace varno {
 namespace {
@@ -64,6 +65,10 @@ Runptr<> makelda(const Runlinks& links, const TOptions& options) {
 Runptr<> makemultigenetic(const Runlinks& links, const TOptions& options) {
     return makerun<TMultigenetic>(links, options.multigeneticrunsize, options.multigeneticpopulation);
 }
+Runptr<> makeneural(const Runlinks& links, const TOptions& options) {
+    return makerun<TNeural>(links, options.neuralclassselection, options.neurallayered, options.neuralrunsize,
+                            options.learningrate);
+}
 
 std::array<Tlearnerkind, kLearnercount> programlearners() {
     return {{
@@ -73,7 +78,7 @@ std::array<Tlearnerkind, kLearnercount> programlearners() {
         {'G', "-Geneticid3-", "GeneticID3", false, true, kGeneticfields, &makegeneticid3},
         {'M', "-Multigenetic-", "MultiGenetic", true, true, kMultigeneticfields, &makemultigenetic},
         {'L', "-LDA-", "LDA", true, true, kLdafields, &makelda},
-        {'E', "-Neural-", "Multineural", true, true, kNeuralfields, nullptr},
+        {'E', "-Neural-", "Multineural", true, true, kNeuralfields, &makeneural},
     }};
 }
 
