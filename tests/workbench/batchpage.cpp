@@ -203,7 +203,7 @@ private slots:
             {"M;3;50;0;F;F;121;10;R;1;N;", {"Batch line 1 (M;3;50;0;F;F;121;10;R;1;N;)", "field 6 (population size)"}},
             {"I;3;50;0;F;F;2;R;1;N;\nM;3;50;0;F;F;20;501;R;1;N;", {"Batch line 2", "field 7 (run size)"}},
             {"I;3;50;0;F;F;2;R;1;N;\nC;3;50;0;F;F;-0.01;0;R;1;N;", {"Batch line 2", "field 6 (epsilon)"}},
-            {"I;3;50;0;F;F;2;R;1;N;\n\nE;3;50;0;F;F;0;0.3;3;20;S;1-5;", {"Batch line 3", "(E)"}},
+            {"I;3;50;0;F;F;2;R;1;N;\n\nE;3;50;0;F;F;0;0.3;4;20;S;1-5;", {"Batch line 3", "field 8 (layered)"}},
             {"I;3;50", {"Batch line 1"}},
         };
         for (const auto& [text, told] : cases) {

@@ -33,6 +33,7 @@ constexpr int kGeneticid3 = 3;
 constexpr int kCart = 2;
 constexpr int kMultigenetic = 4;
 constexpr int kLda = 5;
+constexpr int kNeural = 6;
 
 // The tree view's items, and those without children.
 std::pair<int, int> itemcounts(const QTreeWidgetItem* item) {
@@ -414,6 +415,54 @@ private slots:
         w.form.close();
         QVERIFY(!w.form.driver().slot(1).run);
         QVERIFY(matches(w.control<TStatusbar>("SB7").panel(3), R"(\d+\.\d\d)"));
+    }
+
+    // The Multineural page grows a network tree with the page's learning rate
+    // and run size, shows it, its status, its curves and the error curve of
+    // the last network trained.
+    void choosingadatasetgrowsanetworktreeonitspage() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        QLineEdit& rate = w.control<QLineEdit>("Edit13");
+        rate.clear();
+        QTest::keyClicks(&rate, "0.5");
+        QTest::keyClick(&rate, Qt::Key_Return);
+        w.control<TSpinEdit>("SE10").setValue(10);
+        choose(w, "ComboBox15", "iris");
+        TRuntype* run = w.form.driver().pagerun(kNeural);
+        QVERIFY2(run, w.prompter.messages.empty() ? "" : w.prompter.messages[0].c_str());
+        awaitend(w, run);
+
+        QCOMPARE(run->runname, std::string("-Neural--R"));
+        QVERIFY2(run->finished && !run->failed, run->failure.c_str());
+        const QTreeWidget& tree = w.control<QTreeWidget>("TreeView7");
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+        QVERIFY2(matches(tree.topLevelItem(0)->child(0)->text(0), R"(Network0.*)"),
+                 qPrintable(tree.topLevelItem(0)->child(0)->text(0)));
+        const TStatusbar& status = w.control<TStatusbar>("SB8");
+        QVERIFY2(matches(status.panel(2), R"(\d+ OUT OF 75)"), qPrintable(status.panel(2)));
+        QVERIFY2(matches(status.panel(4), R"(\d+ KB)"), qPrintable(status.panel(4)));
+        QVERIFY(w.control<QProgressBar>("PB7").isHidden());
+        QVERIFY(accuracyline(w.control<Curvebox>("Paint11").accuracy(), QRect(0, 0, 200, 100)).has_value());
+        const std::vector<double>& errors = w.control<Curvebox>("Paint13").errors();
+        QCOMPARE(errors.size(), std::size_t{11});
+        QVERIFY(errorline(errors, 10, QRect(0, 0, 200, 100)).has_value());
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    // With the Learning Rate left empty the run is refused with the reason.
+    void anemptylearningrateisrefused() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        choose(w, "ComboBox15", "iris");
+        QVERIFY(!w.form.driver().pagerun(kNeural));
+        QCOMPARE(w.prompter.messages.size(), std::size_t{1});
+        QVERIFY2(w.prompter.messages[0].find("learning rate 0") != std::string::npos, w.prompter.messages[0].c_str());
     }
 
     // A Cart run still going when the window closes is stopped and published.

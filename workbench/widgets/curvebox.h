@@ -57,6 +57,7 @@ public:
     void clearcurve();
 
     const Tcurve& accuracy() const { return accuracy_; }
+    const std::vector<double>& errors() const { return errors_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
