@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,19 @@ TEST(Classbased, meanselectionplacesaclassevenbeyondthefarthestmean) {
     g.classside = sides({0, 1, 2});
     EXPECT_TRUE(g.meanselect());
     EXPECT_EQ(g.classside, sides({0, 1, 1}));
+}
+
+// Means that give no order (inputs without a value) place no class; the mean
+// exchange then trains once on what it has instead of asking for ever.
+TEST(Classbased, meanexchangeendswhenameanstepplacesnoclass) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Scripted g(griddata(3, 1));
+    g.classselection = Meanexchange;
+    const Pnode node = nodeof({{"c1", nan}, {"c2", nan}, {"c3", nan}});
+    g.markclasses(*node);
+    g.choosegrouping(*node);
+    ASSERT_EQ(g.trained.size(), 1u);
+    EXPECT_EQ(g.trained[0], sides({2, 2, 2}));
 }
 
 TEST(Classbased, withalltriesthelistedgroupingsinorder) {
