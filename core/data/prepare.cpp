@@ -93,8 +93,30 @@ void onehotinstance(Telement& e, int pos, int hot, int width, int c) {
     }
 }
 
+std::optional<std::string> unlistedvalue(const Tnode& train, const Tnode& test, const TData& data) {
+    for (int j = 1; j <= data.featurecount; ++j) {
+        const Tfeaturedef& def = data.featuredefs[at(j)];
+        if (def.kind != String) continue;
+        for (const Tnode* set : {&train, &test})
+            for (const Telement& e : set->instances) {
+                if (e.features.size() <= at(j)) continue;
+                const std::string& text = e.features[at(j)].text;
+                if (listposition(def.values, text) == 0)
+                    return "The value \"" + text + "\" of feature " + formatint(j) + " of data set " + data.name +
+                           " is not in its value list, so it cannot be expanded for a multivariate run. Press save "
+                           "data button for " + data.name + " data set.";
+            }
+    }
+    return std::nullopt;
+}
+
 bool onehotsets(Tnode& train, Tnode& test, TData& data) {
     if (const auto refusal = onehotrefusal(data)) {
+        prompter().message(*refusal);
+        return false;
+    }
+    // An input for a value the list lacks would be none of the listed ones.
+    if (const auto refusal = unlistedvalue(train, test, data)) {
         prompter().message(*refusal);
         return false;
     }

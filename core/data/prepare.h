@@ -26,9 +26,14 @@ std::optional<std::string> onehotrefusal(const TData& data);
 // replaced by one input per listed value.
 int expandedcount(const TData& data);
 
+// Why the sets, read in the definition's unexpanded layout, cannot be
+// expanded: an instance whose text of a String feature is not in that
+// feature's value list (compared exactly); nothing when every text is listed.
+std::optional<std::string> unlistedvalue(const Tnode& train, const Tnode& test, const TData& data);
+
 // Expands both sets and the definition into the one-hot layout. Refused, with
 // the reason shown, when the definition has no value list for a String
-// feature; nothing is changed then. Every instance gets room for the expanded
+// feature or an instance's text is not in it; nothing is changed then. Every instance gets room for the expanded
 // features and the synthetic slot after them.
 bool onehotsets(Tnode& train, Tnode& test, TData& data);
 

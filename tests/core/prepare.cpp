@@ -78,7 +78,7 @@ TEST(Prepare, FillMissingTakesTheMostFrequentTextAndTheMeansCountingMissingAsZer
 TEST(Prepare, OneHotExpandsEachListedValueInPlaceAndMovesTheRestUp) {
     TData data = definition({{Real}, {String, {"red", "green", "blue"}}, {Real}, {ClassDef}});
     Pnode train = setof({{real(1.5), str("green"), real(7.0), cls("yes")},
-                         {real(2.5), str("purple"), real(8.0), cls("no")}});
+                         {real(2.5), str("red"), real(8.0), cls("no")}});
     Pnode test = setof({{real(3.5), str("blue"), real(9.0), cls("no")}});
     ASSERT_TRUE(onehotsets(*train, *test, data));
     EXPECT_EQ(data.featurecount, 6);
@@ -86,8 +86,7 @@ TEST(Prepare, OneHotExpandsEachListedValueInPlaceAndMovesTheRestUp) {
     EXPECT_EQ(kinds(data), "RRRRRC");
     EXPECT_EQ(data.inputcount, 5);
     EXPECT_EQ(describe(train->instances[0], 6), "R:1.5=1.5 R:0=0 R:1=1 R:0=0 R:7=7 C:yes");
-    // A text the list does not hold gives no hot input; the class keeps its place.
-    EXPECT_EQ(describe(train->instances[1], 6), "R:2.5=2.5 R:0=0 R:0=0 R:0=0 R:8=8 C:no");
+    EXPECT_EQ(describe(train->instances[1], 6), "R:2.5=2.5 R:1=1 R:0=0 R:0=0 R:8=8 C:no");
     EXPECT_EQ(describe(test->instances[0], 6), "R:3.5=3.5 R:0=0 R:0=0 R:1=1 R:9=9 C:no");
     // Room for the expanded features and the synthetic slot, index 0 included.
     for (const Tnode* set : {train.get(), test.get()})
@@ -97,14 +96,13 @@ TEST(Prepare, OneHotExpandsEachListedValueInPlaceAndMovesTheRestUp) {
 TEST(Prepare, TwoStringFeaturesEachExpandByTheirOwnValueList) {
     TData data = definition({{String, {"a", "b"}}, {Real}, {String, {"x", "y", "z"}}, {ClassDef}});
     Pnode train = setof({{str("b"), real(2.0), str("z"), cls("c1")}, {str("a"), real(1.0), str("x"), cls("c2")}});
-    Pnode test = setof({{str("A"), real(0.5), str("y"), cls("c2")}});
+    Pnode test = setof({{str("b"), real(0.5), str("y"), cls("c2")}});
     ASSERT_TRUE(onehotsets(*train, *test, data));
     EXPECT_EQ(kinds(data), "RRRRRRC");
     EXPECT_EQ(data.classfeature, 7);
     EXPECT_EQ(describe(train->instances[0], 7), "R:0=0 R:1=1 R:2=2 R:0=0 R:0=0 R:1=1 C:c1");
     EXPECT_EQ(describe(train->instances[1], 7), "R:1=1 R:0=0 R:1=1 R:1=1 R:0=0 R:0=0 C:c2");
-    // Listed values compare exactly, letter case included.
-    EXPECT_EQ(describe(test->instances[0], 7), "R:0=0 R:0=0 R:0.5=0.5 R:0=0 R:1=1 R:0=0 C:c2");
+    EXPECT_EQ(describe(test->instances[0], 7), "R:0=0 R:1=1 R:0.5=0.5 R:0=0 R:1=1 R:0=0 C:c2");
     // Value lists stay with the entries of the catalogue's features.
     EXPECT_EQ(data.featuredefs[1].values, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(data.featuredefs[3].values, (std::vector<std::string>{"x", "y", "z"}));
@@ -129,6 +127,28 @@ TEST(Prepare, OneHotIsRefusedWithoutValueListsAndChangesNothing) {
     EXPECT_EQ(kinds(data), "RSC");
     EXPECT_EQ(train->instances[0].features.size(), 4u);
     EXPECT_EQ(describe(train->instances[0], 3), "R:1=1 S:red C:yes");
+}
+
+// A text the value list lacks, in either set and compared exactly (letter
+// case included), would give an instance no listed value: the run is refused
+// with the text named, and nothing is expanded.
+TEST(Prepare, OneHotIsRefusedForATextTheValueListLacks) {
+    struct Case {
+        const char* train;
+        const char* test;
+        const char* named;
+    };
+    for (const Case& c : {Case{"purple", "red", "\"purple\" of feature 2"}, Case{"red", "Red", "\"Red\" of feature 2"}}) {
+        RecordingPrompter boxes;
+        TData data = definition({{Real}, {String, {"red", "green"}}, {ClassDef}});
+        Pnode train = setof({{real(1.0), str("green"), cls("yes")}, {real(2.0), str(c.train), cls("no")}});
+        Pnode test = setof({{real(3.0), str(c.test), cls("no")}});
+        EXPECT_FALSE(onehotsets(*train, *test, data));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_NE(boxes.messages[0].find(c.named), std::string::npos) << boxes.messages[0];
+        EXPECT_EQ(kinds(data), "RSC");
+        EXPECT_EQ(describe(train->instances[0], 3), "R:1=1 S:green C:yes");
+    }
 }
 
 TEST(Prepare, IntegerToRealChangesOnlyIntegerKinds) {
