@@ -11,17 +11,6 @@ TCart::TCart(const Runlinks& links, std::int32_t featureselection, double epsilo
     this->epsilon = epsilon;
 }
 
-void TCart::Execute() {
-    if (batchmode) {
-        buildtree(*trainset);
-        prunezscored();
-        return;
-    }
-    initrun();
-    buildtree(*trainset);
-    showresults();
-}
-
 Tsplitverdict TCart::choosesplit(Tnode& node) {
     const auto merit = [this](const Thyperplane& h) { return h[static_cast<std::size_t>(inputs()) + 2]; };
     Thyperplane h = startnode(node);

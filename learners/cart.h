@@ -21,16 +21,7 @@ class TCart : public TMultivariate {
 public:
     TCart(const Runlinks& links, std::int32_t featureselection, double epsilon);
 
-    // Grows the subtree below node through the growth walk.
-    void buildtree(Tnode& node) { grow(node); }
-
 protected:
-    // Interactive: the page's progress and curves start, the tree grows and
-    // the run ends as every interactive multivariate run (pruned, shown,
-    // counted). Batch: the tree grows and, with post-pruning, is pruned on
-    // the z-scored prune set.
-    void Execute() override;
-
     // The node's start hyperplane refined by the coordinate search; a leaf,
     // its instances not counted as placed, when either brings no split.
     Tsplitverdict choosesplit(Tnode& node) override;

@@ -41,17 +41,6 @@ void TLDA::buildtree(Tnode& node) {
     grow(*trainset, node, policy);
 }
 
-void TLDA::Execute() {
-    if (batchmode) {
-        buildtree(*trainset);
-        prunezscored();
-        return;
-    }
-    initrun();
-    buildtree(*trainset);
-    showresults();
-}
-
 bool TLDA::firstside(int i, const Tldatraining& t) const {
     return ldaside(inputrows({i}), centre_, t);
 }

@@ -31,17 +31,12 @@ public:
     // multivariate tree but that the memory in use goes to panel 4 at every
     // node (in a batch run to the Batch Runs page as well), not after each
     // split.
-    void buildtree(Tnode& node);
+    void buildtree(Tnode& node) override;
 
     // The label of both children of a split kept with k of n components.
     static std::string branchlabel(int k, int n);
 
 protected:
-    // Interactive: the page's progress and curves start, the tree grows and
-    // the run ends as every interactive multivariate run. Batch: the tree
-    // grows and, with post-pruning, is pruned on the z-scored prune set.
-    void Execute() override;
-
     // The node's centre, its classes divided and the kept discriminant's side
     // counts shown; a leaf, its instances not counted as placed, when no
     // division trains or the kept one sends every instance to one side.

@@ -37,17 +37,6 @@ TMultigenetic::TMultigenetic(const Runlinks& links, int runsize, int populations
     forest = false;
 }
 
-void TMultigenetic::Execute() {
-    if (batchmode) {
-        buildtree(*trainset);
-        prunezscored();
-        return;
-    }
-    initrun();
-    buildtree(*trainset);
-    showresults();
-}
-
 void TMultigenetic::buildtree(Tnode& node) { grow(*trainset, node, growthpolicy()); }
 
 void TMultigenetic::evaluate(const Thyperplanescore& score, bool first) {

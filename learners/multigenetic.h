@@ -36,7 +36,7 @@ public:
 
     // Grows the subtree below node through the growth walk, the memory in
     // use shown at every node.
-    void buildtree(Tnode& node);
+    void buildtree(Tnode& node) override;
     // The search at one node: a new population, Run Size generations, and
     // the best individual's hyperplane with its merit at n + 2. None when the
     // run is asked to stop before a generation: a long search does not hold
@@ -47,10 +47,6 @@ public:
     void evaluate(const Thyperplanescore& score, bool first);
 
 protected:
-    // Interactive: the page's progress and curves start, the tree grows and
-    // the run ends as every interactive multivariate run. Batch: the tree
-    // grows and, with post-pruning, is pruned on the z-scored prune set.
-    void Execute() override;
     // The node's inputs marked used, then the search; its best hyperplane
     // always splits the node, which uses exactly the inputs whose
     // coefficients are not 0.0. A stopped search leaves the node a leaf.

@@ -71,6 +71,17 @@ void TMultivariate::zscoretestset() {
     testzscored_ = true;
 }
 
+void TMultivariate::Execute() {
+    if (batchmode) {
+        buildtree(*trainset);
+        prunezscored();
+        return;
+    }
+    initrun();
+    buildtree(*trainset);
+    showresults();
+}
+
 void TMultivariate::showresults() {
     prunezscored();
     showtree();

@@ -42,6 +42,9 @@ public:
     double epsilon = 0.0;
 
     Tfamily family() const override { return Tfamily::multivariate; }
+    // Grows the subtree below node: the growth walk with the family's policy,
+    // or the learner's own.
+    virtual void buildtree(Tnode& node) { grow(node); }
 
     // The dataset's input count: the coefficients of a hyperplane.
     int inputs() const { return data.inputcount; }
@@ -95,6 +98,12 @@ public:
     void publishresults() override;
 
 protected:
+    // Interactive: the page's progress and curves start, the tree grows and
+    // the run ends as every interactive multivariate run (pruned, shown,
+    // counted). Batch: the tree grows and, with post-pruning, is pruned on
+    // the z-scored prune set.
+    void Execute() override;
+
     // The end of an interactive run, in the run's thread: with post-pruning
     // the prune set z-scored and the tree pruned on it; the tree view filled,
     // the instance list emptied with a column per feature, the test set

@@ -49,17 +49,6 @@ void TNeural::checksetup() const {
         throw std::invalid_argument("the dataset " + data.name + " has no inputs for a branch network");
 }
 
-void TNeural::Execute() {
-    if (batchmode) {
-        buildtree(*trainset);
-        prunezscored();
-        return;
-    }
-    initrun();
-    buildtree(*trainset);
-    showresults();
-}
-
 void TNeural::buildtree(Tnode& node) {
     // The root's code marks the tree as a network tree when it is published.
     if (node.network.netcode == 0) node.network.netcode = 1;

@@ -54,7 +54,7 @@ public:
 
     // Grows the subtree below node through the growth walk, the root marked
     // as the root of a network tree.
-    void buildtree(Tnode& node);
+    void buildtree(Tnode& node) override;
 
     // The arrays of the working network sized for hiddenlayers over the
     // dataset's inputs.
@@ -95,11 +95,6 @@ public:
     void checksetup() const override;
 
 protected:
-    // Interactive: the page's progress and curves start, the tree grows and
-    // the run ends as every interactive multivariate run. Batch: the tree
-    // grows and, with post-pruning, is pruned on the z-scored prune set.
-    void Execute() override;
-
     // The network type of the node, then the fit; a leaf, its instances not
     // counted as placed, when the fitted network leaves a side empty.
     Tsplitverdict choosesplit(Tnode& node) override;
