@@ -19,6 +19,7 @@
 #include "platform/inifile.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
+#include "tests/support/driverruns.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/tempfolder.h"
 #include "workbench/engine/batchplan.h"
@@ -33,99 +34,18 @@ using testing::RecordingPublisher;
 using testing::RecordingRunview;
 using testing::TempFolder;
 
-const fs::path kDemo = fs::path(VARNO_SOURCE_DIR) / "demo";
 constexpr int kMultigenetic = 4;
 
-class Quietprompter : public Prompter {
-public:
-    Quietprompter() : previous_(setprompter(this)) {}
-    ~Quietprompter() override { setprompter(previous_); }
-    std::vector<std::string> messages;
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-
-private:
-    Prompter* previous_;
-};
-
-// Every run draws from the host's own generator.
-class Host : public Rundriverhost {
-public:
-    explicit Host(Mainbridge& bridge) : bridge_(bridge) {}
-    TRandom random;
-    bool clientmode = false;
-    RecordingRunview view;
-    RecordingPublisher publisher;
-    Runlinks runlinks(int) override { return Runlinks{bridge_, view, publisher, clientmode, random}; }
-    int maxthreads() override { return 1; }
-    void forgetrun(int, const TRuntype&) override {}
-    void setviewcolumns(const std::vector<std::string>&) override {}
-
-private:
-    Mainbridge& bridge_;
-};
-
-std::vector<std::string> lines(const fs::path& file) {
-    std::istringstream in(testing::readbytes(file));
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) result.push_back(line);
-    }
-    return result;
-}
-
-// The demo catalogue with iris current and a selected pair of its files:
-// every second line to train on, the others to test on.
-class MultigeneticrunTest : public ::testing::Test {
+// Small sizes, and iris current with a selected pair of its files.
+class MultigeneticrunTest : public testing::Driverruntest<TMultigenetic, kMultigenetic> {
 protected:
-    MultigeneticrunTest() : host(bridge) {
-        setdecimalseparator('.');
-        EXPECT_TRUE(catalogue.load(kDemo / kCataloguename));
-        const std::vector<std::string> names = datasetnames(catalogue);
-        for (const std::string& name : names) {
-            fs::path dir = kDemo;
-            datasets.push_back(TData::Create(catalogue, name, dir, {kDemo}));
-        }
-        options.treedir = temp / "trees";
+    MultigeneticrunTest() {
         options.multigeneticpopulation = 6;
         options.multigeneticrunsize = 3;
-        driver = std::make_unique<Rundriver>(
-            Rundriverlinks{host, catalogue, datasets, datadir, options, random, learnertable(), {kDemo}});
-        iris = static_cast<int>(std::find(names.begin(), names.end(), "iris") - names.begin());
-        driver->datasetindex = iris;
-        const std::vector<std::string> all = lines(datasets[static_cast<std::size_t>(iris)].datafile);
-        std::string train, test;
-        for (std::size_t i = 0; i < all.size(); ++i) (i % 2 ? test : train) += all[i] + "\r\n";
-        testing::writebytes(trainpath, train);
-        testing::writebytes(testpath, test);
-        driver->trainfile = trainpath;
-        driver->testfile = testpath;
+        select("iris");
+        iris = driver->datasetindex;
     }
-
-    TMultigenetic& runended() {
-        auto* r = dynamic_cast<TMultigenetic*>(driver->pagerun(kMultigenetic));
-        if (!r) throw std::logic_error("no MultiGenetic run");
-        r->waitfor();
-        EXPECT_TRUE(r->finished);
-        EXPECT_FALSE(r->failed) << r->failure;
-        return *r;
-    }
-
-    TempFolder temp;
-    Quietprompter prompter;
-    Mainbridge bridge;
-    Host host;
-    TIniFile catalogue;
-    std::vector<TData> datasets;
-    fs::path datadir = kDemo;
-    TOptions options;
-    TRandom random;
     int iris = 0;
-    const fs::path trainpath = temp / "sel" / "train.data";
-    const fs::path testpath = temp / "sel" / "test.data";
-    std::unique_ptr<Rundriver> driver;
 };
 
 TEST_F(MultigeneticrunTest, ARunTakesItsSizesFromTheOptionsAndTheSameSeedSavesTheSameTree) {

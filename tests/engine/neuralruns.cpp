@@ -20,6 +20,7 @@
 #include "platform/inifile.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
+#include "tests/support/driverruns.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/tempfolder.h"
 #include "workbench/engine/rundriver.h"
@@ -32,100 +33,9 @@ using testing::RecordingPublisher;
 using testing::RecordingRunview;
 using testing::TempFolder;
 
-const fs::path kDemo = fs::path(VARNO_SOURCE_DIR) / "demo";
 constexpr int kNeural = 6;
 
-class Quietprompter : public Prompter {
-public:
-    Quietprompter() : previous_(setprompter(this)) {}
-    ~Quietprompter() override { setprompter(previous_); }
-    std::vector<std::string> messages;
-    void message(const std::string& text) override { messages.push_back(text); }
-    bool confirm(const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-
-private:
-    Prompter* previous_;
-};
-
-class Host : public Rundriverhost {
-public:
-    explicit Host(Mainbridge& bridge) : bridge_(bridge) {}
-    bool clientmode = false;
-    RecordingRunview view;
-    RecordingPublisher publisher;
-    TRandom random;
-    Runlinks runlinks(int) override { return Runlinks{bridge_, view, publisher, clientmode, random}; }
-    int maxthreads() override { return 1; }
-    void forgetrun(int, const TRuntype&) override {}
-    void setviewcolumns(const std::vector<std::string>&) override {}
-
-private:
-    Mainbridge& bridge_;
-};
-
-std::vector<std::string> lines(const fs::path& file) {
-    std::istringstream in(testing::readbytes(file));
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) result.push_back(line);
-    }
-    return result;
-}
-
-// The demo catalogue with a selected pair of files of one dataset: every
-// second line to train on, the others to test on.
-class NeuralrunTest : public ::testing::Test {
-protected:
-    NeuralrunTest() : host(bridge) {
-        setdecimalseparator('.');
-        EXPECT_TRUE(catalogue.load(kDemo / kCataloguename));
-        const std::vector<std::string> names = datasetnames(catalogue);
-        for (const std::string& name : names) {
-            fs::path dir = kDemo;
-            datasets.push_back(TData::Create(catalogue, name, dir, {kDemo}));
-        }
-        options.treedir = temp / "trees";
-        driver = std::make_unique<Rundriver>(
-            Rundriverlinks{host, catalogue, datasets, datadir, options, random, learnertable(), {kDemo}});
-    }
-
-    void select(const std::string& name) {
-        const std::vector<std::string> names = datasetnames(catalogue);
-        driver->datasetindex = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-        const TData& data = datasets[static_cast<std::size_t>(driver->datasetindex)];
-        const std::vector<std::string> all = lines(data.datafile);
-        std::string train, test;
-        for (std::size_t i = 0; i < all.size(); ++i) (i % 2 ? test : train) += all[i] + "\r\n";
-        testing::writebytes(trainpath, train);
-        testing::writebytes(testpath, test);
-        driver->trainfile = trainpath;
-        driver->testfile = testpath;
-    }
-
-    TNeural& runended() {
-        auto* r = dynamic_cast<TNeural*>(driver->pagerun(kNeural));
-        if (!r) throw std::logic_error("no network tree run");
-        r->waitfor();
-        EXPECT_TRUE(r->finished);
-        EXPECT_FALSE(r->failed) << r->failure;
-        return *r;
-    }
-
-    TempFolder temp;
-    Quietprompter prompter;
-    Mainbridge bridge;
-    Host host;
-    TIniFile catalogue;
-    std::vector<TData> datasets;
-    fs::path datadir = kDemo;
-    TOptions options;
-    TRandom random;
-    const fs::path trainpath = temp / "sel" / "train.data";
-    const fs::path testpath = temp / "sel" / "test.data";
-    std::unique_ptr<Rundriver> driver;
-};
+using NeuralrunTest = testing::Driverruntest<TNeural, kNeural>;
 
 // The figure correct of "correct/count" texts and of status texts "correct OUT OF count".
 int leadingnumber(const std::string& text) { return *parseint(text.substr(0, text.find_first_of("/ "))); }
