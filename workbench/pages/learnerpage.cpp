@@ -55,6 +55,9 @@ Learnerpage::Learnerpage(Workbench& state, const Learnerpagenames& names, QWidge
 
     auto* top = new QHBoxLayout;
     toolbar = new Learnertoolbar(state, names.learner, this);
+    // The tool bar keeps every button in sight: a wide options row takes its
+    // room from the other groups, never hides Run behind the overflow arrow.
+    toolbar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     top->addWidget(toolbar, 0, Qt::AlignVCenter);
     auto* data = new QGroupBox(tr("Data Set"), this);
     auto* datarow = new QHBoxLayout(data);
