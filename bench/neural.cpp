@@ -6,9 +6,7 @@
 // default pre-pruning for the two fixed types.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <string>
-
+#include "bench/hyperplaneset.h"
 #include "core/data/prepare.h"
 #include "core/tree/treemeasures.h"
 #include "learners/neural.h"
@@ -19,84 +17,11 @@
 namespace varno {
 namespace {
 
-constexpr int kInputs = 20;
-constexpr int kFeatures = kInputs + 1;   // the class last
-constexpr int kInstances = 10000;
-
-TData dataset() {
-    TData data;
-    data.classes = {"low", "mid", "high"};
-    data.classcount = 3;
-    data.classfeature = kFeatures;
-    data.featurecount = kFeatures;
-    data.inputcount = kInputs;
-    data.featuredefs.assign(kFeatures + 1, {});
-    for (int k = 1; k <= kInputs; ++k) data.featuredefs[static_cast<std::size_t>(k)].kind = Real;
-    data.featuredefs[kFeatures].kind = ClassDef;
-    return data;
-}
-
-// Values over [0, 100) with one decimal; the class follows a slanted
-// combination of four features, with one instance in eight relabelled.
-Pnode generated(TRandom& random) {
-    const TData data = dataset();
-    Pnode set = newset();
-    for (int i = 0; i < kInstances; ++i) {
-        Telement e;
-        e.features.resize(kFeatures + 2);   // the synthetic feature behind the class
-        for (int k = 1; k <= kInputs; ++k) {
-            Tfeature& f = e.features[static_cast<std::size_t>(k)];
-            f.kind = Real;
-            f.realvalue = random.draw(1000) / 10.0;
-            f.text = formatgeneral(f.realvalue, 15);
-        }
-        const auto x = [&](int k) { return e.features[static_cast<std::size_t>(k)].realvalue; };
-        const double score = x(1) + 0.5 * x(2) - 0.8 * x(3) + 0.3 * x(4);
-        int c = score < 10.0 ? 0 : (score < 50.0 ? 1 : 2);
-        if (random.draw(8) == 0) c = random.draw(3);
-        e.features[kFeatures].kind = ClassDef;
-        e.features[kFeatures].text = data.classes[static_cast<std::size_t>(c)];
-        addinstance(*set, std::move(e));
-    }
-    return set;
-}
-
-struct Prepared {
-    TData data = dataset();
-    Pnode train;
-    Pnode test;
-    Telement means, deviations;
-};
-
-const Prepared& prepared() {
-    static const Prepared made = [] {
-        Prepared p;
-        TRandom random(6876);
-        p.train = generated(random);
-        p.test = generated(random);
-        normalizeset(*p.train, p.data, p.means, p.deviations);
-        return p;
-    }();
-    return made;
-}
-
 constexpr int kRunsize = 10;
 
 Runptr<TNeural> neuralrun(const Runlinks& links, int layered) {
-    const Prepared& p = prepared();
     auto run = makerun<TNeural>(links, Exchange, layered, kRunsize, 0.5);
-    run->copyoptions(TOptions{});
-    run->data = p.data;
-    run->datasize = kInstances;
-    run->batchmode = true;
-    run->means = p.means;
-    run->deviations = p.deviations;
-    run->classweights.assign(4, 1.0);
-    copyset(*p.train, run->trainset, true);
-    copyset(*p.train, run->traincopy, true);
-    copyset(*p.test, run->testset, true);
-    copyset(*p.test, run->testcopy, true);
-    run->pruneset = newset();
+    bench::setuphyperplanerun(*run);
     return run;
 }
 
@@ -120,7 +45,7 @@ void BM_neuralrootfit(benchmark::State& state) {
     bool valid = false;
     for (auto _ : state) {
         state.PauseTiming();
-        TRandom random(6876);
+        TRandom random(kStartseed);
         auto run = neuralrun(Runlinks{quiet.bridge, quiet.view, quiet.publisher, false, random}, layered);
         Tnode& root = *run->trainset;
         state.ResumeTiming();
@@ -149,7 +74,7 @@ void BM_neuraltree(benchmark::State& state) {
     int nodes = 0, correct = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TRandom random(6876);
+        TRandom random(kStartseed);
         auto run = neuralrun(Runlinks{quiet.bridge, quiet.view, quiet.publisher, false, random},
                              static_cast<int>(state.range(0)));
         state.ResumeTiming();

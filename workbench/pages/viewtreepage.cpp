@@ -20,6 +20,7 @@
 #include "platform/numbertext.h"
 #include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
+#include "workbench/widgets/folderchain.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qtext.h"
 #include "workbench/widgets/qttreeview.h"
@@ -31,10 +32,6 @@ namespace fs = std::filesystem;
 namespace varno {
 namespace {
 
-// The folder an item of the folder list stands for.
-constexpr int kFolderrole = Qt::UserRole;
-
-QString pathtext(const fs::path& path) { return qtext(path.string()); }
 fs::path textpath(const QString& text) { return fs::path(bytes(text)); }
 
 // The names of the folders (or of the ".tree" files) directly in folder,
@@ -114,7 +111,7 @@ Viewtreepage::Viewtreepage(Workbench& state, QWidget* parent) : QWidget(parent),
     connect(DriveComboBox3, &QComboBox::activated, this,
             [this](int index) { showfolder(textpath(DriveComboBox3->itemData(index).toString())); });
     connect(DirectoryListBox3, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { showfolder(textpath(item->data(0, kFolderrole).toString())); });
+            [this](QTreeWidgetItem* item) { showfolder(chainfolder(*item)); });
     connect(FileListBox3, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { FileListBox3Click(item->text()); });
     connect(TreeView4, &QTreeWidget::currentItemChanged, this, &Viewtreepage::TreeView4Change);
@@ -163,31 +160,7 @@ void Viewtreepage::showfolder(const fs::path& folder) {
 
 // The folder list: the folders from the root down to the folder shown, then
 // the folders in it, each one step further in.
-void Viewtreepage::fillfolders() {
-    DirectoryListBox3->clear();
-    std::vector<fs::path> chain;
-    for (fs::path p = folder_; !p.empty(); p = p.parent_path()) {
-        chain.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    std::reverse(chain.begin(), chain.end());
-    QTreeWidgetItem* parent = nullptr;
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    auto additem = [this, &parent](const fs::path& path, const QIcon& icon) {
-        const QString name = path.has_filename() ? qtext(path.filename().string()) : pathtext(path);
-        auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(DirectoryListBox3, {name});
-        item->setIcon(0, icon);
-        item->setData(0, kFolderrole, pathtext(path));
-        return item;
-    };
-    for (const fs::path& p : chain) {
-        parent = additem(p, open);
-        parent->setExpanded(true);
-    }
-    for (const std::string& name : entries(folder_, true)) additem(folder_ / name, closed);
-    if (parent) DirectoryListBox3->setCurrentItem(parent);
-}
+void Viewtreepage::fillfolders() { fillfolderchain(*DirectoryListBox3, folder_, entries(folder_, true)); }
 
 void Viewtreepage::fillfiles() {
     FileListBox3->clear();

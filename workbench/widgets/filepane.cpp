@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "workbench/widgets/folderchain.h"
 #include "workbench/widgets/named.h"
 #include "workbench/widgets/qtext.h"
 
@@ -80,7 +81,7 @@ Filepane::Filepane(const QString& caption, const char* drivelist, const char* fo
     connect(places_, &QComboBox::activated, this,
             [this](int index) { setfolder(textpath(places_->itemData(index, kPathrole).toString())); });
     connect(folders_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { setfolder(textpath(item->data(0, kPathrole).toString())); });
+            [this](QTreeWidgetItem* item) { setfolder(chainfolder(*item)); });
     connect(files_, &QListWidget::itemClicked, this, &Filepane::fileclicked);
 }
 
@@ -129,31 +130,7 @@ void Filepane::showplace() {
     places_->setCurrentIndex(folder_.empty() ? -1 : deepest);
 }
 
-void Filepane::fillfolders() {
-    folders_->clear();
-    std::vector<fs::path> chain;
-    for (fs::path p = folder_; !p.empty(); p = p.parent_path()) {
-        chain.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    std::reverse(chain.begin(), chain.end());
-    QTreeWidgetItem* parent = nullptr;
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    auto additem = [this, &parent](const fs::path& path, const QIcon& icon) {
-        const QString name = path.has_filename() ? qtext(path.filename().string()) : pathtext(path);
-        auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(folders_, {name});
-        item->setIcon(0, icon);
-        item->setData(0, kPathrole, pathtext(path));
-        return item;
-    };
-    for (const fs::path& p : chain) {
-        parent = additem(p, open);
-        parent->setExpanded(true);
-    }
-    for (const std::string& name : entries(folder_, true)) additem(folder_ / name, closed);
-    if (parent) folders_->setCurrentItem(parent);
-}
+void Filepane::fillfolders() { fillfolderchain(*folders_, folder_, entries(folder_, true)); }
 
 void Filepane::fillfiles() {
     files_->clear();
