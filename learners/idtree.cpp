@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/tree/featurekeys.h"
+#include "core/tree/meritestimate.h"
 
 namespace varno {
 
@@ -64,6 +65,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     const bool memo = values_.look(node);
     if (memo) values_.setclasses(classes);
     const int classcount = static_cast<int>(data.classes.size());
+    const Tmeritestimate estimate(node.instances.size(), classcount, classweights, partitionmerit);
     bool collected = false;   // valuelists hold the node's texts
     std::vector<double> fromtexts, keyvalues;
     for (int k = 1; k <= features; ++k) {
@@ -73,8 +75,13 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                                                       : discretemerit(node, k, data.classfeature, partitionmerit);
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
+            // A single cut that cannot come below the best so far is not searched for.
+            if (splitno == 1 && memo) {
+                const auto lowest = values_.lowestsinglecut(k, classcount, estimate);
+                if (lowest && *lowest > best.merit + kMeritslack) continue;
+            }
             if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
-                Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending);
+                Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, best.merit);
                 if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
                 continue;
             }

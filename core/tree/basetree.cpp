@@ -97,11 +97,14 @@ Tcutpick TBasetree::bestcutsupto(int most, std::span<const double> keys, std::sp
 }
 
 Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram,
-                                 std::span<const Tcutcandidate> ascending) const {
+                                 std::span<const Tcutcandidate> ascending, double wanted) const {
     Tcutpick pick;
     if (most < 1) return pick;
     // One cut needs no list order: the first entry of the lowest merit wins.
-    Tcutchoice one = bestsinglecut(histogram, ascending, classweights, partitionmerit);
+    // The single cut is exact whenever its merit is below `wanted`; when it is
+    // not, what it leaves is not below `wanted` either, so a multi-cut pick
+    // below `wanted` is taken just as against the exact single cut.
+    Tcutchoice one = bestsinglecut(histogram, ascending, classweights, partitionmerit, wanted);
     if (one.found()) pick = {one.merit, 1, std::move(one.cuts)};
     if (most < 2) return pick;
     std::vector<Tcutcandidate> listorder(ascending.begin(), ascending.end());

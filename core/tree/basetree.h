@@ -81,7 +81,10 @@ public:
     // The same from the histogram of the keys of the set's instances with a
     // class, and the value list's entries in ascending order of value with
     // their reaches and list order (Tvaluememo::cuts), so nothing is sorted.
-    Tcutpick bestcutsupto(int most, const Tkeyhistogram& histogram, std::span<const Tcutcandidate> ascending) const;
+    // A pick whose merit is not below `wanted` is of no use to the caller:
+    // then some such pick, or none, is returned.
+    Tcutpick bestcutsupto(int most, const Tkeyhistogram& histogram, std::span<const Tcutcandidate> ascending,
+                          double wanted = 100.0) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's

@@ -1,15 +1,42 @@
 // The multi-cut search that scores every tuple, each from the class counts of
 // its parts' ranges of sorted values rather than a pass over the instances.
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
+#include "core/tree/meritestimate.h"
 
 namespace varno {
 
+namespace {
+
+// The instances the histogram counts.
+std::size_t counted(const Tkeyhistogram& histogram) {
+    std::int64_t total = 0;
+    for (int c = 1; c <= histogram.classes(); ++c) total += histogram.total(c);
+    return static_cast<std::size_t>(total);
+}
+
+// The class counts Tkeyhistogram::range forms as doubles, as whole numbers.
+void wholerange(const Tkeyhistogram& histogram, std::size_t lo, std::size_t hi, std::span<std::int64_t> row) {
+    for (int c = 1; c <= histogram.classes(); ++c)
+        row[static_cast<std::size_t>(c - 1)] = hi > lo ? histogram.prefix(hi, c) - histogram.prefix(lo, c) : 0;
+}
+void wholerange(const Tkeyhistogram& histogram, std::size_t lo, std::size_t hi, std::size_t lo2, std::size_t hi2,
+                std::span<std::int64_t> row) {
+    wholerange(histogram, lo, hi, row);
+    if (hi2 <= lo2 || hi <= lo) return;
+    for (int c = 1; c <= histogram.classes(); ++c)
+        row[static_cast<std::size_t>(c - 1)] -= histogram.prefix(hi2, c) - histogram.prefix(lo2, c);
+}
+
+}  // namespace
+
 Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcandidate> candidates,
-                         std::span<const double> classweights, int criterion) {
+                         std::span<const double> classweights, int criterion, double wanted) {
     const std::size_t lowest = histogram.atmost(kLowestbound);
     const std::size_t highest = histogram.below(kHighestbound + 0.0001);
     std::vector<double> row(static_cast<std::size_t>(histogram.classes()));
@@ -18,7 +45,17 @@ Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcan
     // entry first in the list, which the enumeration would meet first.
     const Tcutcandidate* winner = nullptr;
     double best = 100.0;
+    const int classes = histogram.classes();
+    const Tmeritestimate estimate(histogram.size() == 0 ? 0 : counted(histogram), classes, classweights, criterion);
+    std::vector<std::int64_t> first(static_cast<std::size_t>(classes));
+    std::vector<std::int64_t> second(static_cast<std::size_t>(classes));
     for (const Tcutcandidate& b1 : candidates) {
+        if (estimate.usable()) {
+            wholerange(histogram, lowest, b1.reach, first);
+            wholerange(histogram, b1.atmost, highest, std::max(lowest, b1.atmost), std::min(b1.reach, highest),
+                       second);
+            if (estimate.twoparts(first.data(), second.data()) > std::min(best, wanted) + kMeritslack) continue;
+        }
         histogram.range(lowest, b1.reach, row);
         const double weight1 = partweight(row, classweights);
         const double spread1 = weight1 == 0.0 ? 0.0 : partspread(row, classweights, weight1, criterion);

@@ -57,8 +57,11 @@ struct Tcutcandidate {
 // histogram of the node's keys: the same choice and merit as the search's
 // enumeration of one cut over them in list order, where the first of equal
 // merits wins, found in one pass without putting them in that order.
+// A caller with no use for a merit at or above `wanted` may say so: the
+// search then scores only the candidates that could come below it, and when
+// none does it returns some choice whose merit is not below `wanted`, or none.
 Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcandidate> candidates,
-                         std::span<const double> classweights, int criterion);
+                         std::span<const double> classweights, int criterion, double wanted = 100.0);
 
 // The numbers that value texts hold; NaN for a text that holds none, which
 // offers no cut.

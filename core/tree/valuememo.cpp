@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "platform/numbertext.h"
 
@@ -33,6 +34,33 @@ double listnumber(double value) {
     return parsereal(formatgeneral(value, 15)).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
+// The entries in ascending order of value, equal values in the order they
+// came, by a radix sort of the values' bits (read so that their order as
+// unsigned numbers is the order of the values, -0 taken as 0); every value
+// is finite. Bytes that every value shares are passed over.
+template <class Entry>
+void sortbyvalue(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
+    const auto key = [](double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
+        return bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    };
+    const std::size_t n = entries.size();
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const Entry& e : entries) {
+        const std::uint64_t k = key(e.value);
+        for (std::size_t b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 0xff];
+    }
+    scratch.resize(n);
+    for (std::size_t b = 0; b < 8; ++b) {
+        std::array<std::size_t, 256>& count = counts[b];
+        if (std::any_of(count.begin(), count.end(), [n](std::size_t c) { return c == n; })) continue;
+        std::size_t start = 0;
+        for (std::size_t& c : count) start += std::exchange(c, start);
+        for (const Entry& e : entries) scratch[count[(key(e.value) >> (8 * b)) & 0xff]++] = e;
+        entries.swap(scratch);
+    }
+}
+
 }  // namespace
 
 void Tvaluememo::clear() {
@@ -52,6 +80,8 @@ void Tvaluememo::clear() {
     bynumber_.clear();
     byvalue_.clear();
     byidof_ = 0;
+    totals_.clear();
+    totalsof_ = 0;
 }
 
 void Tvaluememo::build(Tnode& set, const TData& data) {
@@ -68,44 +98,41 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     const int count = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     features_.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
     std::vector<Tentry> sorted(n);
-    for (int k = 1; k <= count; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        const Tfeaturekind kind = data.featuredefs[at].kind;
-        if (kind != Real && kind != Integer) continue;
-        Tfeaturememo& memo = features_[at];
-        const Tfeaturekind held = n > 0 && at < set.instances[0].features.size() ? set.instances[0].features[at].kind
-                                                                                 : String;
-        if (held != Real && held != Integer) continue;
-        bool usable = true;
-        for (std::size_t i = 0; i < n && usable; ++i) {
+    std::vector<Tentry> scratch(n);
+    // The values are gathered a block of features at a time, instance by
+    // instance, so each instance's features are read in one sweep.
+    constexpr int kBlock = 16;
+    std::vector<std::vector<double>> columns(kBlock, std::vector<double>(n));
+    std::array<Tfeaturekind, kBlock> held{};
+    std::array<bool, kBlock> usable{};
+    for (int from = 1; from <= count; from += kBlock) {
+        const int upto = std::min(count, from + kBlock - 1);
+        for (int k = from; k <= upto; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            const auto b = static_cast<std::size_t>(k - from);
+            const Tfeaturekind kind = data.featuredefs[at].kind;
+            held[b] = n > 0 && at < set.instances[0].features.size() ? set.instances[0].features[at].kind : String;
+            usable[b] = (kind == Real || kind == Integer) && (held[b] == Real || held[b] == Integer);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
             const std::vector<Tfeature>& f = set.instances[i].features;
-            if (at >= f.size() || f[at].kind != held) {
-                usable = false;
-            } else {
-                const double value = held == Real ? f[at].realvalue : static_cast<double>(f[at].intvalue);
-                sorted[i] = {value, static_cast<std::int32_t>(i), 0};
-                usable = std::isfinite(value);
+            for (int k = from; k <= upto; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                const auto b = static_cast<std::size_t>(k - from);
+                if (!usable[b]) continue;
+                if (at >= f.size() || f[at].kind != held[b]) {
+                    usable[b] = false;
+                    continue;
+                }
+                const double value = held[b] == Real ? f[at].realvalue : static_cast<double>(f[at].intvalue);
+                columns[b][i] = value;
+                usable[b] = std::isfinite(value);
             }
         }
-        if (!usable) continue;
-        std::sort(sorted.begin(), sorted.end(), [](const Tentry& a, const Tentry& b) { return a.value < b.value; });
-        memo.values.clear();
-        memo.ownnumbers = true;
-        for (std::size_t j = 0; j < n; ++j) {
-            const bool samevalue = j > 0 && !(sorted[j - 1].value < sorted[j].value);
-            if (!samevalue) {
-                const double number = held == Real ? listnumber(sorted[j].value) : sorted[j].value;
-                if (memo.values.empty() || memo.values.back() != number) memo.values.push_back(number);
-                if (std::bit_cast<std::uint64_t>(number) != std::bit_cast<std::uint64_t>(sorted[j].value))
-                    memo.ownnumbers = false;
-            }
-            sorted[j].number = static_cast<std::int32_t>(memo.values.size()) - 1;
+        for (int k = from; k <= upto; ++k) {
+            const auto b = static_cast<std::size_t>(k - from);
+            if (usable[b]) learnfeature(features_[static_cast<std::size_t>(k)], columns[b], held[b], sorted, scratch);
         }
-        // A number no text could give is left to the texts, which offer no cut there.
-        if (std::any_of(memo.values.begin(), memo.values.end(), [](double v) { return std::isnan(v); })) continue;
-        memo.seen.assign(memo.values.size(), 0);
-        memo.sorted = sorted;
-        memo.known = true;
     }
     segments_[&set] = {0, n};
     lookstamp_.assign(n, 0);
@@ -113,6 +140,30 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     place_.assign(n, 0);
     class_.assign(n, 0);
     child_.assign(n, -1);
+}
+
+void Tvaluememo::learnfeature(Tfeaturememo& memo, std::span<const double> column, Tfeaturekind held,
+                              std::vector<Tentry>& sorted, std::vector<Tentry>& scratch) {
+    const std::size_t n = column.size();
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = {column[i], static_cast<std::int32_t>(i), 0};
+    sortbyvalue(sorted, scratch);
+    memo.values.clear();
+    memo.ownnumbers = true;
+    for (std::size_t j = 0; j < n; ++j) {
+        const bool samevalue = j > 0 && !(sorted[j - 1].value < sorted[j].value);
+        if (!samevalue) {
+            const double number = held == Real ? listnumber(sorted[j].value) : sorted[j].value;
+            if (memo.values.empty() || memo.values.back() != number) memo.values.push_back(number);
+            if (std::bit_cast<std::uint64_t>(number) != std::bit_cast<std::uint64_t>(sorted[j].value))
+                memo.ownnumbers = false;
+        }
+        sorted[j].number = static_cast<std::int32_t>(memo.values.size()) - 1;
+    }
+    // A number no text could give is left to the texts, which offer no cut there.
+    if (std::any_of(memo.values.begin(), memo.values.end(), [](double v) { return std::isnan(v); })) return;
+    memo.seen.assign(memo.values.size(), 0);
+    memo.sorted = sorted;
+    memo.known = true;
 }
 
 bool Tvaluememo::look(const Tnode& set) {
@@ -123,6 +174,7 @@ bool Tvaluememo::look(const Tnode& set) {
     if (++looks_ == 0) {
         std::fill(lookstamp_.begin(), lookstamp_.end(), 0u);
         looks_ = 1;
+        totalsof_ = 0;
     }
     looked_.reserve(set.instances.size());
     for (const Telement& e : set.instances) {
@@ -197,6 +249,53 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
         c.atmost = atmost;
     }
     return Tcutinput{histogram_, ascending_};
+}
+
+std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate) {
+    if (!looksegment_ || !classesset_ || !estimate.usable() || k < 1 || static_cast<std::size_t>(k) >= features_.size())
+        return std::nullopt;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    if (!memo.known) return std::nullopt;
+    const auto [first, last] = *looksegment_;
+    if (first == last) return std::nullopt;
+    // Outside the bounds a part is no longer a run of sorted values.
+    if (!(memo.sorted[first].value > kLowestbound) || !(memo.sorted[last - 1].value < kHighestbound))
+        return std::nullopt;
+    const auto classes = static_cast<std::size_t>(classcount);
+    // The set's class counts are every feature's; they are made once a look.
+    if (totalsof_ != looks_ || totals_.size() != classes) {
+        totals_.assign(classes, 0);
+        for (std::size_t i = first; i < last; ++i) {
+            const int c = class_[static_cast<std::size_t>(memo.sorted[i].id)];
+            if (c >= 1 && c <= classcount) ++totals_[static_cast<std::size_t>(c - 1)];   // as the histogram counts them
+        }
+        totalsof_ = looks_;
+    }
+    below_.assign(classes, 0);
+    above_ = totals_;
+    std::int64_t total = 0;
+    for (const std::int64_t n : totals_) total += n;
+    if (total == 0) return 0.0;
+    // The division by the set's size is the same for every division, and
+    // rounding keeps the order, so the lowest is divided once.
+    std::int64_t under = 0;
+    double lowest = estimate.scaledtwoparts(below_.data(), above_.data(), 0, total);
+    bool counted = false;
+    double previous = 0.0;
+    for (std::size_t i = first; i < last; ++i) {
+        const Tentry& entry = memo.sorted[i];
+        const int c = class_[static_cast<std::size_t>(entry.id)];
+        if (c < 1 || c > classcount) continue;
+        if (counted && previous < entry.value)
+            lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+        ++below_[static_cast<std::size_t>(c - 1)];
+        --above_[static_cast<std::size_t>(c - 1)];
+        ++under;
+        previous = entry.value;
+        counted = true;
+    }
+    lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+    return lowest / static_cast<double>(total);
 }
 
 void Tvaluememo::split(const Tnode& node) {

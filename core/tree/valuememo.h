@@ -34,6 +34,7 @@
 #include "core/data/nodes.h"
 #include "core/tree/cutsearch.h"
 #include "core/tree/keyhistogram.h"
+#include "core/tree/meritestimate.h"
 
 namespace varno {
 
@@ -65,6 +66,13 @@ public:
         std::span<const Tcutcandidate> ascending;
     };
     std::optional<Tcutinput> cuts(int k, int classcount);
+    // A lower bound, within the estimate's slack, on the merit of every single
+    // cut of numeric feature k over that set: the lowest estimate over the
+    // divisions of its sorted values into those below and those from each
+    // value on, which include every division a cut can make when every value
+    // lies within the bounds. None where cuts() gives none, or a value does
+    // not lie within the bounds.
+    std::optional<double> lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate);
 
     // The node has its children, its instances moved into them: each child
     // gets its part of the node's segment, in the same order.
@@ -102,6 +110,10 @@ private:
     std::optional<Tsegment> segmentoflook(const Tnode& set) const;
     // The order of some known feature; none when no feature is known.
     const std::vector<Tentry>* anyorder() const;
+    // The order and numbers of one feature from its values, instance by
+    // instance; sorted and scratch are room for them.
+    void learnfeature(Tfeaturememo& memo, std::span<const double> column, Tfeaturekind held,
+                      std::vector<Tentry>& sorted, std::vector<Tentry>& scratch);
     // bynumber_ and byvalue_ for feature k, from its order.
     void byinstance(int k);
 
@@ -126,6 +138,10 @@ private:
     int byidof_ = 0;
     Tkeyhistogram histogram_;
     std::vector<Tcutcandidate> ascending_;
+    std::vector<std::int64_t> totals_;   // by class: the counts of the set of the look totalsof_
+    std::uint32_t totalsof_ = 0;
+    std::vector<std::int64_t> below_;    // by class: counts below a division
+    std::vector<std::int64_t> above_;    // and from it on
 };
 
 }  // namespace varno

@@ -151,6 +151,22 @@ void expectsamecuts(Tvaluememo& memo, const Tnode& set, const std::vector<int>& 
     const Tcutchoice expected = reference.enumerated(1);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(one.merit), std::bit_cast<std::uint64_t>(expected.merit));
     EXPECT_EQ(bitsof(one.cuts), bitsof(expected.cuts));
+    if (expected.found()) {
+        // A caller that wants only merits below some value gets the best cut
+        // whenever it lies below, and otherwise nothing below it.
+        const Tcutchoice wanted = bestsinglecut(input->histogram, input->ascending, weights, criterion,
+                                                std::nextafter(expected.merit, 200.0));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(wanted.merit), std::bit_cast<std::uint64_t>(expected.merit));
+        EXPECT_EQ(bitsof(wanted.cuts), bitsof(expected.cuts));
+        const Tcutchoice unwanted =
+            bestsinglecut(input->histogram, input->ascending, weights, criterion, expected.merit);
+        EXPECT_TRUE(!unwanted.found() || unwanted.merit >= expected.merit);
+        // No single cut lies below the lower bound by more than the slack.
+        const Tmeritestimate estimate(set.instances.size(), classcount, weights, criterion);
+        if (const auto lowest = memo.lowestsinglecut(1, classcount, estimate)) {
+            EXPECT_LE(*lowest, expected.merit + kMeritslack);
+        }
+    }
 
     std::vector<Tcutcandidate> listorder(input->ascending.begin(), input->ascending.end());
     std::sort(listorder.begin(), listorder.end(),
@@ -228,6 +244,57 @@ TEST(Valuememo, SortedOrdersGiveTheCutsOfTheInstances) {
             EXPECT_FALSE(memo.cuts(1, classcount).has_value());
         }
     }
+}
+
+// Where every division of the sorted values is a cut (values 1 apart), the
+// lower bound on a single cut's merit is the best cut's merit within the
+// slack, on large nodes too; it is given only for information gain with
+// unweighted classes and values within the bounds.
+TEST(Valuememo, LowerBoundOfASingleCutIsTheBestCut) {
+    setdecimalseparator('.');
+    const TData data = definition();
+    std::mt19937 random(417);
+    for (const int n : {2, 50, 3000}) {
+        for (const int classcount : {2, 3, 4}) {
+            Pnode set = newset();
+            std::vector<int> classes;
+            for (int i = 0; i < n; ++i) {
+                const int value = static_cast<int>(random() % 1000U);
+                addinstance(*set, instance(value, 0));
+                // The class leans on the value, so the best cut is a clear one.
+                const auto lean = static_cast<unsigned>(value * classcount / 1000);
+                classes.push_back(random() % 3U == 0 ? 1 + static_cast<int>(random() % static_cast<unsigned>(classcount))
+                                                     : 1 + static_cast<int>(lean));
+            }
+            const std::vector<double> weights(static_cast<std::size_t>(classcount) + 1, 1.0);
+            Tvaluememo memo;
+            memo.build(*set, data);
+            ASSERT_TRUE(memo.look(*set));
+            memo.setclasses(classes);
+            const auto input = memo.cuts(1, classcount);
+            ASSERT_TRUE(input.has_value());
+            const Tcutchoice best = bestsinglecut(input->histogram, input->ascending, weights, InformationGain);
+            const auto lowest =
+                memo.lowestsinglecut(1, classcount, Tmeritestimate(set->instances.size(), classcount, weights, 0));
+            ASSERT_TRUE(lowest.has_value());
+            EXPECT_NEAR(*lowest, best.merit, kMeritslack) << n << " " << classcount;
+
+            std::vector<double> weighted = weights;
+            weighted[1] = 2.0;
+            EXPECT_FALSE(memo.lowestsinglecut(1, classcount, Tmeritestimate(n, classcount, weighted, 0)));
+            EXPECT_FALSE(memo.lowestsinglecut(1, classcount, Tmeritestimate(n, classcount, weights, GiniIndex)));
+        }
+    }
+    Pnode far = newset();
+    addinstance(*far, instance(1.0, 0));
+    addinstance(*far, instance(3e9, 0));
+    Tvaluememo memo;
+    memo.build(*far, data);
+    ASSERT_TRUE(memo.look(*far));
+    memo.setclasses(std::vector<int>{1, 2});
+    const std::vector<double> weights(3, 1.0);
+    EXPECT_FALSE(memo.lowestsinglecut(1, 2, Tmeritestimate(2, 2, weights, InformationGain)));
+    EXPECT_TRUE(memo.lowestsinglecut(2, 2, Tmeritestimate(2, 2, weights, InformationGain)));
 }
 
 }  // namespace
