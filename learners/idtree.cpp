@@ -68,11 +68,14 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     const Tmeritestimate estimate(node.instances.size(), classcount, classweights, partitionmerit);
     bool collected = false;   // valuelists hold the node's texts
     std::vector<double> fromtexts, keyvalues;
+    std::vector<std::int32_t> places;
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
-            const auto merit = data.classfeature >= 1 ? discretemerit(node, k, classes, partitionmerit)
-                                                      : discretemerit(node, k, data.classfeature, partitionmerit);
+            const std::optional<int> parts = memo && data.classfeature >= 1 ? values_.places(k, places) : std::nullopt;
+            const auto merit = parts ? discretemerit(places, *parts, classes, partitionmerit)
+                               : data.classfeature >= 1 ? discretemerit(node, k, classes, partitionmerit)
+                                                        : discretemerit(node, k, data.classfeature, partitionmerit);
             if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
             // A single cut that cannot come below the best so far is not searched for.

@@ -48,8 +48,13 @@ std::optional<double> TUnivariate::discretemerit(const Tnode& node, int k, std::
                                                 int criterion) const {
     std::vector<std::int32_t> places;
     const std::vector<std::string> values = distinctvalues(node, k, places);
-    if (values.empty()) return std::nullopt;
-    Tcounttable table(static_cast<int>(values.size()), static_cast<int>(data.classes.size()));
+    return discretemerit(places, static_cast<int>(values.size()), classes, criterion);
+}
+
+std::optional<double> TUnivariate::discretemerit(std::span<const std::int32_t> places, int parts,
+                                                std::span<const int> classes, int criterion) const {
+    if (parts == 0) return std::nullopt;
+    Tcounttable table(parts, static_cast<int>(data.classes.size()));
     for (std::size_t i = 0; i < places.size() && i < classes.size(); ++i)
         if (places[i] != 0) table.add(places[i], classes[i]);
     return merit(table, criterion, table.parts());

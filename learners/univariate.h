@@ -27,6 +27,10 @@ public:
     // The same with the class index of each of the node's instances
     // (classesof(node)), which a caller weighing every feature makes once.
     std::optional<double> discretemerit(const Tnode& node, int k, std::span<const int> classes, int criterion) const;
+    // The same from each instance's part (from 1, 0 for none) among the
+    // `parts` distinct values, as distinctvalues gives them.
+    std::optional<double> discretemerit(std::span<const std::int32_t> places, int parts, std::span<const int> classes,
+                                        int criterion) const;
 
     // Splits the node into one child per distinct value of discrete feature
     // k, in first-seen order, labelled "Feature" k "=" value and testing '='

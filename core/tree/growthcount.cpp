@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/tree/childtests.h"
 #include "core/tree/classify.h"
 
 namespace varno {
@@ -15,8 +16,9 @@ Tgrowthcount::Tgrowthcount(const Tnode& root, const Tnode& set, const TData& dat
     }
 }
 
-void Tgrowthcount::place(std::size_t i, const Tnode& from) {
-    const Tnode* leaf = reachleaf(from, set_.instances[i], data_, multivariate_);
+void Tgrowthcount::place(std::size_t i, const Tnode& from) { place(i, reachleaf(from, set_.instances[i], data_, multivariate_)); }
+
+void Tgrowthcount::place(std::size_t i, const Tnode* leaf) {
     if (!leaf) return;
     const auto [found, isnew] = placeof_.try_emplace(leaf, leaves_.size());
     if (isnew) leaves_.push_back({leaf, {}, std::vector<int>(data_.classes.size() + 1, 0)});
@@ -38,7 +40,12 @@ void Tgrowthcount::split(const Tnode& node) {
         placeof_[leaves_[slot].node] = slot;
     }
     leaves_.pop_back();
-    for (const std::size_t i : moving) place(i, node);
+    // Every instance meets the same children's tests, made ready once.
+    const Tchildtests tests(node, multivariate_, data_.inputcount);
+    for (const std::size_t i : moving) {
+        const Tnode* child = tests.firstadmitting(set_.instances[i]);
+        if (child) place(i, child->isleaf() ? child : reachleaf(*child, set_.instances[i], data_, multivariate_));
+    }
 }
 
 int Tgrowthcount::correct() const {

@@ -38,6 +38,8 @@ private:
     };
 
     void place(std::size_t i, const Tnode& from);
+    // Into the leaf it reached, if it reached one.
+    void place(std::size_t i, const Tnode* leaf);
 
     const TData& data_;
     const Tnode& set_;

@@ -25,15 +25,6 @@ std::optional<double> textnumber(const std::string& text, Tvaluenumber& cache) {
     return cache.number;
 }
 
-// The number a univariate numeric test reads from feature k of the instance.
-std::optional<double> featurenumber(const Telement& instance, int k) {
-    if (k < 1 || static_cast<std::size_t>(k) >= instance.features.size()) return std::nullopt;
-    const Tfeature& f = instance.features[static_cast<std::size_t>(k)];
-    if (f.kind == Real) return f.realvalue;
-    if (f.kind == Integer) return static_cast<double>(f.intvalue);
-    return std::nullopt;
-}
-
 // The number a hyperplane branch compares: the projection of the instance's
 // inputs 1..n on the node's hyperplane, rounded to a double as the split
 // stored it; nothing when the instance has fewer than n inputs.
@@ -66,6 +57,14 @@ bool networkadmits(const Tnode& child, const Telement& instance) {
 }
 
 }  // namespace
+
+std::optional<double> featurenumber(const Telement& instance, int k) {
+    if (k < 1 || static_cast<std::size_t>(k) >= instance.features.size()) return std::nullopt;
+    const Tfeature& f = instance.features[static_cast<std::size_t>(k)];
+    if (f.kind == Real) return f.realvalue;
+    if (f.kind == Integer) return static_cast<double>(f.intvalue);
+    return std::nullopt;
+}
 
 int countnodes(const Tnode& node, bool leavesonly) {
     if (node.isleaf()) return 1;

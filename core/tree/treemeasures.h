@@ -3,6 +3,7 @@
 // branches by kind, the range of a feature below a node) and the branch
 // condition that decides whether an instance may go down to a node. They read
 // the tree and never change it; a tree is read by one thread at a time.
+#include <optional>
 #include <string>
 
 #include "core/data/nodes.h"
@@ -25,6 +26,10 @@ Tnode* nodeatlevel(Tnode& node, int level, int k);
 // kind 2 (with a hidden layer) when hidden, else of kind 1. Network trees have
 // two children per internal node; the first two children are followed.
 int countsplitkind(const Tnode& node, bool hidden);
+
+// The number a univariate numeric test reads from feature k of the instance:
+// a Real or Integer value; none for a feature it lacks or a String value.
+std::optional<double> featurenumber(const Telement& instance, int k);
 
 // The node's own branch condition for the instance. multivariate: the tested
 // number is the projection of the instance's n inputs on the node's

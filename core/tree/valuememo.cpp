@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/numbertext.h"
+#include "platform/textkit.h"
 
 namespace varno {
 namespace {
@@ -80,6 +84,7 @@ void Tvaluememo::clear() {
     bynumber_.clear();
     byvalue_.clear();
     byidof_ = 0;
+    texts_.clear();
     totals_.clear();
     totalsof_ = 0;
 }
@@ -97,6 +102,10 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     }
     const int count = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     features_.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    texts_.resize(features_.size());
+    for (int k = 1; k <= count; ++k)
+        if (data.featuredefs[static_cast<std::size_t>(k)].kind == String)
+            learntexts(texts_[static_cast<std::size_t>(k)], set, static_cast<std::size_t>(k));
     std::vector<Tentry> sorted(n);
     std::vector<Tentry> scratch(n);
     // The values are gathered a block of features at a time, instance by
@@ -140,6 +149,64 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     place_.assign(n, 0);
     class_.assign(n, 0);
     child_.assign(n, -1);
+}
+
+void Tvaluememo::learntexts(Ttextmemo& memo, const Tnode& set, std::size_t at) {
+    std::unordered_map<std::string_view, std::int32_t> texts;
+    std::unordered_map<std::string, std::int32_t> values;
+    memo.textof.reserve(set.instances.size());
+    for (const Telement& e : set.instances) {
+        if (at >= e.features.size()) {
+            memo = {};
+            return;
+        }
+        const std::string& text = e.features[at].text;
+        if (text == kMissing) {
+            memo.textof.push_back(-1);
+            continue;
+        }
+        const auto [found, isnew] = texts.try_emplace(text, static_cast<std::int32_t>(memo.valueof.size()));
+        if (isnew) {
+            const auto value = values.try_emplace(uppercase(text), static_cast<std::int32_t>(values.size())).first;
+            memo.valueof.push_back(value->second);
+        }
+        memo.textof.push_back(found->second);
+    }
+    memo.seen.assign(values.size(), 0);
+    memo.part.assign(values.size(), 0);
+    memo.spelling.assign(values.size(), 0);
+    memo.known = true;
+}
+
+std::optional<int> Tvaluememo::places(int k, std::vector<std::int32_t>& places) {
+    if (k < 1 || static_cast<std::size_t>(k) >= texts_.size()) return std::nullopt;
+    Ttextmemo& memo = texts_[static_cast<std::size_t>(k)];
+    if (!memo.known || looked_.empty()) return std::nullopt;
+    if (++pass_ == 0) {
+        for (Tfeaturememo& f : features_) std::fill(f.seen.begin(), f.seen.end(), 0u);
+        for (Ttextmemo& t : texts_) std::fill(t.seen.begin(), t.seen.end(), 0u);
+        pass_ = 1;
+    }
+    // As the node's texts are tallied: a value is listed by the spelling it
+    // is first seen in, and only that spelling is in its part.
+    int parts = 0;
+    places.clear();
+    places.reserve(looked_.size());
+    for (const std::int32_t id : looked_) {
+        const std::int32_t text = memo.textof[static_cast<std::size_t>(id)];
+        if (text < 0) {
+            places.push_back(0);
+            continue;
+        }
+        const auto value = static_cast<std::size_t>(memo.valueof[static_cast<std::size_t>(text)]);
+        if (memo.seen[value] != pass_) {
+            memo.seen[value] = pass_;
+            memo.part[value] = ++parts;
+            memo.spelling[value] = text;
+        }
+        places.push_back(memo.spelling[value] == text ? memo.part[value] : 0);
+    }
+    return parts;
 }
 
 void Tvaluememo::learnfeature(Tfeaturememo& memo, std::span<const double> column, Tfeaturekind held,
@@ -364,6 +431,7 @@ std::optional<std::span<const double>> Tvaluememo::numbers(int k) {
     byinstance(k);
     if (++pass_ == 0) {
         for (Tfeaturememo& f : features_) std::fill(f.seen.begin(), f.seen.end(), 0u);
+        for (Ttextmemo& t : texts_) std::fill(t.seen.begin(), t.seen.end(), 0u);
         pass_ = 1;
     }
     list_.clear();

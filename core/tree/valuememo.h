@@ -73,6 +73,11 @@ public:
     // lies within the bounds. None where cuts() gives none, or a value does
     // not lie within the bounds.
     std::optional<double> lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate);
+    // Each instance's part of String feature k in that set, in its order, as
+    // distinctvalues(set, k, places) gives them, from the texts learned once
+    // rather than compared at every node; returns the number of parts. None
+    // when the memo does not know the feature.
+    std::optional<int> places(int k, std::vector<std::int32_t>& places);
 
     // The node has its children, its instances moved into them: each child
     // gets its part of the node's segment, in the same order.
@@ -119,6 +124,17 @@ private:
 
     std::vector<const Tfeature*> owners_;   // by instance: its feature array
     std::vector<Tfeaturememo> features_;    // by feature k, from 1
+    // A String feature's texts, each learned once.
+    struct Ttextmemo {
+        bool known = false;
+        std::vector<std::int32_t> textof;     // by instance: its text, -1 for "?"
+        std::vector<std::int32_t> valueof;    // by text: its value, the texts alike but for letter case
+        std::vector<std::uint32_t> seen;      // by value: the pass that listed it last
+        std::vector<std::int32_t> part;       // by value: its part in that pass
+        std::vector<std::int32_t> spelling;   // by value: the text it was listed by
+    };
+    void learntexts(Ttextmemo& memo, const Tnode& set, std::size_t at);
+    std::vector<Ttextmemo> texts_;          // by feature k, from 1
     std::vector<std::int32_t> looked_;      // the instances of the set looked at, in list order
     std::vector<double> list_;
     std::vector<double> keys_;

@@ -246,6 +246,48 @@ TEST(Valuememo, SortedOrdersGiveTheCutsOfTheInstances) {
     }
 }
 
+// Texts alike but for letter case, "?" and many distinct texts: each
+// instance's part from the learned texts is the part distinctvalues gives
+// it, for the grown set and for parts of it after instances have moved.
+TEST(Valuememo, PlacesOfTheTextsAreThoseOfTheTally) {
+    const TData data = definition();
+    std::mt19937 random(2024);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const char* const texts[] = {"red", "Red", "RED", "?", "blue", "bLue", "x", "X1", "x1", ""};
+    for (int round = 0; round < 60; ++round) {
+        Pnode set = newset();
+        const int n = 1 + pick(200);
+        const bool many = pick(2) == 0;   // past the few the tally looks along
+        for (int i = 0; i < n; ++i) {
+            Telement e = instance(0.0, 0);
+            e.features[3].text = many ? "t" + std::to_string(pick(40)) + (pick(2) == 0 ? "a" : "A") : texts[pick(10)];
+            addinstance(*set, std::move(e));
+        }
+        Tvaluememo memo;
+        memo.build(*set, data);
+        const auto same = [&](const Tnode& node) {
+            ASSERT_TRUE(memo.look(node));
+            std::vector<std::int32_t> expected, got;
+            const std::vector<std::string> values = distinctvalues(node, 3, expected);
+            const std::optional<int> parts = memo.places(3, got);
+            ASSERT_TRUE(parts.has_value());
+            EXPECT_EQ(*parts, static_cast<int>(values.size()));
+            EXPECT_EQ(got, expected);
+        };
+        same(*set);
+        Pnode part = newset();
+        for (std::size_t i = set->instances.size(); i-- > 0;)
+            if (pick(3) == 0) {
+                addinstance(*part, std::move(set->instances[i]));
+                set->instances.erase(set->instances.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        if (!part->instances.empty()) same(*part);
+        if (!set->instances.empty()) same(*set);
+        std::vector<std::int32_t> none;
+        EXPECT_FALSE(memo.places(1, none).has_value());   // a Real feature
+    }
+}
+
 // Where every division of the sorted values is a cut (values 1 apart), the
 // lower bound on a single cut's merit is the best cut's merit within the
 // slack, on large nodes too; it is given only for information gain with
