@@ -36,7 +36,9 @@ void TIdtree::growandprune() {
 
 Tsplitverdict TIdtree::choosesplit(Tnode& node) {
     chosen_ = bestsplit(node);
-    return chosen_.merit < nodeimpurity(node, partitionmerit) ? Tsplitverdict::split : Tsplitverdict::leaf;
+    const double impurity =
+        varno::nodeimpurity(classes_, static_cast<int>(data.classes.size()), classweights, partitionmerit);
+    return chosen_.merit < impurity ? Tsplitverdict::split : Tsplitverdict::leaf;
 }
 
 void TIdtree::applysplit(Tnode& node) {
@@ -61,8 +63,9 @@ void TIdtree::buildtree(Tnode& node) {
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     Tchoice best;
     const int features = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
-    const std::vector<int> classes = classesof(node);
     const bool memo = values_.look(node);
+    classes_ = memo ? values_.classesoflook() : classesof(node);
+    const std::vector<int>& classes = classes_;
     if (memo) values_.setclasses(classes);
     const int classcount = static_cast<int>(data.classes.size());
     const Tmeritestimate estimate(node.instances.size(), classcount, classweights, partitionmerit);

@@ -59,6 +59,7 @@ private:
     Tchoice bestsplit(const Tnode& node);
 
     Tchoice chosen_;            // of the node choosesplit decided last
+    std::vector<int> classes_;  // of that node's instances, in its order
     Tvaluememo values_;         // the value lists' numbers of the instances being grown
 };
 

@@ -58,14 +58,6 @@ bool networkadmits(const Tnode& child, const Telement& instance) {
 
 }  // namespace
 
-std::optional<double> featurenumber(const Telement& instance, int k) {
-    if (k < 1 || static_cast<std::size_t>(k) >= instance.features.size()) return std::nullopt;
-    const Tfeature& f = instance.features[static_cast<std::size_t>(k)];
-    if (f.kind == Real) return f.realvalue;
-    if (f.kind == Integer) return static_cast<double>(f.intvalue);
-    return std::nullopt;
-}
-
 int countnodes(const Tnode& node, bool leavesonly) {
     if (node.isleaf()) return 1;
     int count = leavesonly ? 0 : 1;

@@ -29,7 +29,13 @@ int countsplitkind(const Tnode& node, bool hidden);
 
 // The number a univariate numeric test reads from feature k of the instance:
 // a Real or Integer value; none for a feature it lacks or a String value.
-std::optional<double> featurenumber(const Telement& instance, int k);
+inline std::optional<double> featurenumber(const Telement& instance, int k) {
+    if (k < 1 || static_cast<std::size_t>(k) >= instance.features.size()) return std::nullopt;
+    const Tfeature& f = instance.features[static_cast<std::size_t>(k)];
+    if (f.kind == Real) return f.realvalue;
+    if (f.kind == Integer) return static_cast<double>(f.intvalue);
+    return std::nullopt;
+}
 
 // The node's own branch condition for the instance. multivariate: the tested
 // number is the projection of the instance's n inputs on the node's

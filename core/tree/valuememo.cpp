@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/tree/classify.h"
 #include "platform/numbertext.h"
 #include "platform/textkit.h"
 
@@ -69,6 +70,7 @@ void sortbyvalue(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
 
 void Tvaluememo::clear() {
     owners_.clear();
+    classof_.clear();
     features_.clear();
     looked_.clear();
     list_.clear();
@@ -95,10 +97,12 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
     for (Telement& e : set.instances)
         if (e.features.empty()) return;
     owners_.resize(n);
+    classof_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         Telement& e = set.instances[i];
         e.features[0].intvalue = static_cast<std::int32_t>(i);
         owners_[i] = e.features.data();
+        classof_[i] = instanceclass(e, data);
     }
     const int count = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     features_.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
@@ -276,6 +280,13 @@ std::optional<Tvaluememo::Tsegment> Tvaluememo::segmentoflook(const Tnode& set) 
     for (std::size_t i = first; i < last; ++i)
         if (lookstamp_[static_cast<std::size_t>((*order)[i].id)] != looks_) return std::nullopt;
     return at->second;
+}
+
+std::vector<int> Tvaluememo::classesoflook() const {
+    std::vector<int> classes;
+    classes.reserve(looked_.size());
+    for (const std::int32_t id : looked_) classes.push_back(classof_[static_cast<std::size_t>(id)]);
+    return classes;
 }
 
 void Tvaluememo::setclasses(std::span<const int> classes) {

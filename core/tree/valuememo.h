@@ -52,6 +52,9 @@ public:
     // The class index of each instance of the set of the latest look() that
     // succeeded, in its order, for cuts().
     void setclasses(std::span<const int> classes);
+    // The class index of each instance of that set, in its order, as
+    // instanceclass gives it, read once per instance when the growth starts.
+    std::vector<int> classesoflook() const;
 
     // What a cut search reads of numeric feature k over that set, from the
     // sorted orders: the histogram of the keys of the instances with a class
@@ -123,6 +126,7 @@ private:
     void byinstance(int k);
 
     std::vector<const Tfeature*> owners_;   // by instance: its feature array
+    std::vector<int> classof_;              // by instance: its class index
     std::vector<Tfeaturememo> features_;    // by feature k, from 1
     // A String feature's texts, each learned once.
     struct Ttextmemo {

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/tree/classify.h"
 #include "core/tree/cutsearch.h"
 #include "core/tree/featurekeys.h"
 #include "core/tree/impurity.h"
@@ -248,7 +249,8 @@ TEST(Valuememo, SortedOrdersGiveTheCutsOfTheInstances) {
 
 // Texts alike but for letter case, "?" and many distinct texts: each
 // instance's part from the learned texts is the part distinctvalues gives
-// it, for the grown set and for parts of it after instances have moved.
+// it, and its class the one instanceclass gives, for the grown set and for
+// parts of it after instances have moved.
 TEST(Valuememo, PlacesOfTheTextsAreThoseOfTheTally) {
     const TData data = definition();
     std::mt19937 random(2024);
@@ -261,6 +263,7 @@ TEST(Valuememo, PlacesOfTheTextsAreThoseOfTheTally) {
         for (int i = 0; i < n; ++i) {
             Telement e = instance(0.0, 0);
             e.features[3].text = many ? "t" + std::to_string(pick(40)) + (pick(2) == 0 ? "a" : "A") : texts[pick(10)];
+            e.features[4].text = texts[pick(10)][0] == 'b' ? "B" : pick(4) == 0 ? "c" : "a";
             addinstance(*set, std::move(e));
         }
         Tvaluememo memo;
@@ -273,6 +276,9 @@ TEST(Valuememo, PlacesOfTheTextsAreThoseOfTheTally) {
             ASSERT_TRUE(parts.has_value());
             EXPECT_EQ(*parts, static_cast<int>(values.size()));
             EXPECT_EQ(got, expected);
+            std::vector<int> classes;
+            for (const Telement& e : node.instances) classes.push_back(instanceclass(e, data));
+            EXPECT_EQ(memo.classesoflook(), classes);
         };
         same(*set);
         Pnode part = newset();
