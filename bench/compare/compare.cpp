@@ -287,6 +287,19 @@ Tpeers runpeers(const std::vector<std::string>& arguments) {
     return peers;
 }
 
+double meanseconds(const std::vector<Tended>& rows) {
+    double sum = 0.0;
+    for (const Tended& row : rows) sum += row.seconds;
+    return rows.empty() ? 0.0 : sum / static_cast<double>(rows.size());
+}
+
+// The rows as published, in run order, without the times.
+std::vector<std::string> rowtexts(const std::vector<Tended>& rows) {
+    std::vector<std::string> texts;
+    for (const Tended& row : rows) texts.push_back(row.score + " " + row.nodes + " " + row.tree);
+    return texts;
+}
+
 std::string ms(double seconds) { return formatfixed(seconds * 1000.0, 1) + " ms"; }
 
 void pair(const std::string& what, double varno, const std::string& varnonote, const Tpeers& peers,
@@ -382,10 +395,17 @@ int compare(const fs::path& datadir, int repeat, int batchruns, const std::strin
     bench.options() = TOptions{};
     bench.options().treedir = datadir / "trees";
     std::cout << "A batch of " << runs << " ID3 runs with the default options on " << cont.name << ":\n";
-    const double one = bench.batch('I', cont, runs, 1).second;
-    const double all = bench.batch('I', cont, runs, cores).second;
+    const auto [onerows, one] = bench.batch('I', cont, runs, 1);
+    const auto [allrows, all] = bench.batch('I', cont, runs, cores);
     std::cout << "  Max Threads 1: " << ms(one) << "; Max Threads " << cores << ": " << ms(all) << "; speed-up "
               << formatfixed(one / all, 2) << " (goal at least " << formatfixed(cores / 2.0, 1) << ")\n";
+    // What the runs themselves took: the rest of the wall time is their set-up, publishing and release.
+    std::cout << "  runs' own time, mean: " << ms(meanseconds(onerows)) << " with 1 slot, " << ms(meanseconds(allrows))
+              << " with " << cores << "\n";
+    if (rowtexts(onerows) != rowtexts(allrows)) {
+        std::cout << "  the two batches' rows differ\n";
+        return 1;
+    }
     return 0;
 }
 
