@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -433,6 +434,67 @@ TEST_F(RundriverTest, ARunWhoseFilesCannotBeReadIsNotStartedAndFreesItsSlot) {
     driver->trainfile = trainpath;
     ASSERT_TRUE(driver->runall('N', Trunsource::separatefiles, 0, 0));
     EXPECT_EQ(driver->lastslot(kNearestmean), 1);
+}
+
+TEST_F(RundriverTest, ThePairIsReadAtOnceYetToldAndRefusedAsIfReadOneAfterTheOther) {
+    // A prior run leaves the reader holding the 150 lines of the data file.
+    ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    const fs::path bad = temp / "sel" / "bad.data";
+    testing::writebytes(bad, "5.1,3.5,1.4,0.2,Iris-setosa\r\nwide,3.0,1.4,0.2,Iris-setosa\r\n");
+    const fs::path missing = temp / "missing.data";
+    struct Case {
+        fs::path train, test;
+        std::string message;     // the one message told
+        fs::path refused;        // the file the refusal names
+        int readerlines;         // what the reader holds afterwards
+    };
+    const std::string badline = "The data file " + bad.string() + " cannot be read: line 2";
+    for (const Case& c : {Case{missing, bad, "Error 1001: File not Found", missing, 150},
+                          Case{bad, missing, badline, bad, 150},
+                          Case{trainpath, bad, badline, bad, 90},
+                          Case{trainpath, missing, "Error 1001: File not Found", missing, 90}}) {
+        prompter.messages.clear();
+        driver->trainfile = c.train;
+        driver->testfile = c.test;
+        EXPECT_FALSE(driver->runall('N', Trunsource::separatefiles, 0, 0)) << c.train << " " << c.test;
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.train << " " << c.test;
+        EXPECT_EQ(prompter.messages[0].rfind(c.message, 0), 0u) << prompter.messages[0];
+        EXPECT_NE(driver->refusal().find(c.refused.string()), std::string::npos) << driver->refusal();
+        EXPECT_EQ(driver->reader().instancecount(), c.readerlines) << c.train << " " << c.test;
+        EXPECT_FALSE(driver->slot(1).run);
+        // Put the reader back where the prior run left it.
+        driver->trainfile = trainpath;
+        driver->testfile = testpath;
+        ASSERT_TRUE(driver->runall('N', Trunsource::splitdata, 0, 0));
+    }
+}
+
+TEST_F(RundriverTest, ABatchOnManySlotsPublishesTheRowsOfOneSlotRunNumberForRunNumber) {
+    driver->batchmode = true;
+    options.postpruning = true;   // each set-up also takes a prune set out
+    // Both learners, both ways round the pair, so that sets read at once for
+    // one run, or still held by another, would show in some row.
+    auto batch = [&](int slots) {
+        host.threads = slots;
+        host.publisher.batchrows.clear();
+        for (int r = 1; r <= 12; ++r) {
+            const char letter = r % 3 == 0 ? 'N' : 'I';
+            EXPECT_TRUE(driver->runall(letter, r % 2 ? Trunsource::separatefiles : Trunsource::swapfiles, r, r));
+        }
+        driver->releaseall();
+        std::map<int, std::vector<std::string>> rows;
+        for (auto [row, cells] : host.publisher.batchrows) {
+            cells.resize(3);   // the run time differs
+            rows[row] = cells;
+        }
+        return rows;
+    };
+    const auto one = batch(1);
+    ASSERT_EQ(one.size(), 12u);
+    EXPECT_EQ(one.at(12)[0], "-Nearestmean--RV12");
+    EXPECT_EQ(batch(4), one);
+    EXPECT_EQ(batch(12), one);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(RundriverTest, ARequestMadeWhileARunIsSetUpIsRefused) {

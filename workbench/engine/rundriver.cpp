@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "core/run/memoryerror.h"
@@ -12,6 +13,7 @@
 #include "learners/multivariate.h"
 #include "platform/inifile.h"
 #include "platform/random.h"
+#include "platform/sidebyside.h"
 
 namespace varno {
 namespace {
@@ -35,6 +37,40 @@ Pnode copyof(const Tnode& set) {
     copyset(set, copy, true);
     return copy;
 }
+
+// Copies of both sets, made at once.
+std::pair<Pnode, Pnode> copiesof(const Tnode& first, const Tnode& second) {
+    std::pair<Pnode, Pnode> copies;
+    sidebyside([&] { copies.first = copyof(first); }, [&] { copies.second = copyof(second); });
+    return copies;
+}
+
+// One file read by a reader of its own, while another is read: what the read
+// tells the user, and how it failed, are held until the reads before it have
+// been told.
+struct Theldread {
+    Pnode set;
+    TDatareader reader;
+    std::vector<std::string> messages;
+    std::exception_ptr error;
+    bool read = false;
+
+    void load(const std::filesystem::path& file, const TData& data) {
+        try {
+            Heldmessages held;
+            read = reader.loaddatafile(set, file, data);
+            messages = std::move(held.messages);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    // What a read in its turn would have told and thrown; true when it read.
+    bool tell() const {
+        if (error) std::rethrow_exception(error);
+        varno::tell(messages);
+        return read;
+    }
+};
 
 }  // namespace
 
@@ -140,8 +176,7 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
         return false;
     }
     // The curve copies keep the instances the prune set takes out.
-    copyset(*s.train, run->traincopy, true);
-    copyset(*s.test, run->testcopy, true);
+    std::tie(run->traincopy, run->testcopy) = copiesof(*s.train, *s.test);
     links_.host.setviewcolumns(columntitles(s.current.featurecount));
     if (links_.options.postpruning)
         splitpruneset(*s.train, run->pruneset, links_.options.prunepercentage);
@@ -209,31 +244,50 @@ bool Rundriver::readsets(Tsetup& s, Trunsource source) {
                 s.tag += "-S";
             }
             s.savepending = true;
-            if (!readfile(s.train, s.trainfile, data) || !readfile(s.test, s.testfile, data)) return false;
-            s.datasize = reader_.instancecount();   // of the test file, read last
-            return true;
+            return readpair(s, data);
         case Trunsource::splitdata: {
             s.tag += "-R";
             if (!readfile(s.train, data.datafile, data)) return false;
             s.datasize = reader_.instancecount();
             reader_.halfsplit(*s.train, s.test, links_.random);
-            s.halves = Thalves{datasetindex, s.datasize, copyof(*s.train), copyof(*s.test)};
+            auto [train, test] = copiesof(*s.train, *s.test);
+            s.halves = Thalves{datasetindex, s.datasize, std::move(train), std::move(test)};
             return true;
         }
         case Trunsource::swaphalves:
             s.tag += "-RV";
-            s.train = copyof(*halves_->test);
-            s.test = copyof(*halves_->train);
+            std::tie(s.train, s.test) = copiesof(*halves_->test, *halves_->train);
             s.datasize = halves_->datasize;
             return true;
     }
     return false;
 }
 
-bool Rundriver::readfile(Pnode& set, const std::filesystem::path& file, const TData& data) {
-    if (reader_.loaddatafile(set, file, data)) return true;
+bool Rundriver::readpair(Tsetup& s, const TData& data) {
+    // Both files are read at once, the training file on a helper thread. The
+    // test file is read only when the training file reads, so what its read
+    // told is told, and its failure counts, only then; the driver's reader
+    // is left as reading one after the other leaves it.
+    Theldread train;
+    Theldread test;
+    sidebyside([&] { train.load(s.trainfile, data); }, [&] { test.load(s.testfile, data); });
+    if (!train.tell()) return unread(s.trainfile);
+    reader_ = std::move(train.reader);
+    if (!test.tell()) return unread(s.testfile);
+    reader_ = std::move(test.reader);
+    s.train = std::move(train.set);
+    s.test = std::move(test.set);
+    s.datasize = reader_.instancecount();   // of the test file, read last
+    return true;
+}
+
+bool Rundriver::unread(const std::filesystem::path& file) {
     refusal_ = "The file " + file.string() + " could not be read, so no run was started.";
     return false;
+}
+
+bool Rundriver::readfile(Pnode& set, const std::filesystem::path& file, const TData& data) {
+    return reader_.loaddatafile(set, file, data) || unread(file);
 }
 
 void Rundriver::preparerun(TRuntype& run, const Tsetup& s, bool multivariate) const {
@@ -294,7 +348,7 @@ void Rundriver::release(int i) {
     if (latestslot_ == i) latestslot_ = 0;
     run->stop(serving());
     links_.host.forgetrun(learner, *run);
-    run.reset();
+    disposal_.dispose(std::move(run));
 }
 
 std::function<void()> Rundriver::serving() {

@@ -33,6 +33,7 @@
 #include "core/run/options.h"
 #include "core/run/runtype.h"
 #include "workbench/engine/learnertable.h"
+#include "workbench/engine/rundisposal.h"
 #include "platform/status.h"
 
 namespace varno {
@@ -198,7 +199,11 @@ private:
     // lowered "Max Threads" are neither released nor reused.
     int freerunslot(std::uint8_t learner);
     bool readsets(Tsetup& s, Trunsource source);
+    // The selected pair (after any exchange) into the set-up's sets.
+    bool readpair(Tsetup& s, const TData& data);
     bool readfile(Pnode& set, const std::filesystem::path& file, const TData& data);
+    // Records that the file could not be read; false.
+    bool unread(const std::filesystem::path& file);
     // Gives the run its own definition, the option values, the figures of its
     // set-up and its name.
     void preparerun(TRuntype& run, const Tsetup& s, bool multivariate) const;
@@ -223,6 +228,7 @@ private:
     std::string refusal_;
     bool busy_ = false;   // a run is being set up, or runs are being released
     bool stopped_ = false;
+    Rundisposal disposal_;   // frees the released runs
 };
 
 }  // namespace varno
