@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "platform/random.h"
 #include "platform/sidebyside.h"
+#include "platform/tablesource.h"
 
 namespace varno {
 namespace {
@@ -264,10 +265,17 @@ bool Rundriver::readsets(Tsetup& s, Trunsource source) {
 }
 
 bool Rundriver::readpair(Tsetup& s, const TData& data) {
+    // The libraries that read database tables are not known to read two at
+    // once, so a pair with a table in it is read one after the other.
+    if (istablefile(s.trainfile) || istablefile(s.testfile)) {
+        if (!readfile(s.train, s.trainfile, data) || !readfile(s.test, s.testfile, data)) return false;
+        s.datasize = reader_.instancecount();   // of the test file, read last
+        return true;
+    }
     // Both files are read at once, the training file on a helper thread. The
-    // test file is read only when the training file reads, so what its read
-    // told is told, and its failure counts, only then; the driver's reader
-    // is left as reading one after the other leaves it.
+    // test file counts as read only when the training file reads, so what its
+    // read told is told, and its failure counts, only then; the driver's
+    // reader is left as reading one after the other leaves it.
     Theldread train;
     Theldread test;
     sidebyside([&] { train.load(s.trainfile, data); }, [&] { test.load(s.testfile, data); });
