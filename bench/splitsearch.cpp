@@ -125,6 +125,13 @@ BENCHMARK(BM_enumerated)->ArgsProduct({{3}, {10000}, {40, 80, 160}})->Unit(bench
 BENCHMARK(BM_programmed)->ArgsProduct({{3}, {10000}, {40, 80, 160}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_enumerated)->ArgsProduct({{5}, {10000}, {15, 25, 40}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_programmed)->ArgsProduct({{5}, {10000}, {15, 25, 40}})->Unit(benchmark::kMillisecond);
+// Small nodes, four instances a value, as most nodes of a grown-out tree are.
+void smallnodes(benchmark::internal::Benchmark* b) {
+    for (const int m : {2, 3, 5})
+        for (const int distinct : {8, 20, 50, 100}) b->Args({m, 4 * distinct, distinct});
+}
+BENCHMARK(BM_enumerated)->Apply(smallnodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_programmed)->Apply(smallnodes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace varno

@@ -1,11 +1,13 @@
 #include "learners/idtree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "core/tree/cutfloor.h"
 #include "core/tree/featurekeys.h"
 #include "core/tree/meritestimate.h"
 
@@ -60,8 +62,19 @@ void TIdtree::buildtree(Tnode& node) {
     values_.clear();
 }
 
+std::vector<double> TIdtree::floorsof(const Tvaluememo::Tcutinput& sorted) const {
+    // One cut is searched in one pass, about what the floors cost.
+    if (splitno < 2 || sorted.ascending.empty()) return {};
+    if (sorted.ascending.front().value < kLowestbound || sorted.ascending.back().value > kHighestbound) return {};
+    return cutmeritfloors(sorted.histogram, classweights, partitionmerit, splitno);
+}
+
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     Tchoice best;
+    // Of equal merits the lower feature wins, in whatever order they are met.
+    const auto better = [&best](double merit, int k) {
+        return merit < best.merit || (merit == best.merit && k < best.feature);
+    };
     const int features = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     const bool memo = values_.look(node);
     classes_ = memo ? values_.classesoflook() : classesof(node);
@@ -72,6 +85,15 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     bool collected = false;   // valuelists hold the node's texts
     std::vector<double> fromtexts, keyvalues;
     std::vector<std::int32_t> places;
+    // Continuous features with a floor under their merits, searched after the
+    // others in ascending order of floor, so that the likely winners come
+    // first and a feature whose floor shows it cannot win is left out.
+    struct Tfloored {
+        double floor;   // of Split No cuts, the lowest
+        int feature;
+        std::vector<double> floors;
+    };
+    std::vector<Tfloored> floored;
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
@@ -79,7 +101,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             const auto merit = parts ? discretemerit(places, *parts, classes, partitionmerit)
                                : data.classfeature >= 1 ? discretemerit(node, k, classes, partitionmerit)
                                                         : discretemerit(node, k, data.classfeature, partitionmerit);
-            if (merit && *merit < best.merit) best = {*merit, k, 0, {}};
+            if (merit && better(*merit, k)) best = {*merit, k, 0, {}};
         } else if (kind == Real || kind == Integer) {
             // A single cut that cannot come below the best so far is not searched for.
             if (splitno == 1 && memo) {
@@ -87,8 +109,12 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 if (lowest && *lowest > best.merit + kMeritslack) continue;
             }
             if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
+                if (std::vector<double> floors = floorsof(*sorted); !floors.empty()) {
+                    floored.push_back({floors.back(), k, std::move(floors)});
+                    continue;
+                }
                 Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, best.merit);
-                if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
+                if (pick.found() && better(pick.merit, k)) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
                 continue;
             }
             std::optional<std::span<const double>> values = memo ? values_.numbers(k) : std::nullopt;
@@ -103,8 +129,24 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 keys = keyvalues;
             }
             Tcutpick pick = bestcutsupto(splitno, *keys, *values, classes);
-            if (pick.found() && pick.merit < best.merit) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
+            if (pick.found() && better(pick.merit, k)) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
         }
+    }
+    std::sort(floored.begin(), floored.end(), [](const Tfloored& a, const Tfloored& b) {
+        return a.floor < b.floor || (a.floor == b.floor && a.feature < b.feature);
+    });
+    for (const auto& [floor, k, floors] : floored) {
+        // No merit of the feature is below its floor, so from the first floor
+        // above the best merit on none can win; at the best merit only a
+        // lower feature could.
+        if (floor > best.merit) break;
+        if (!better(floor, k)) continue;
+        const auto sorted = values_.cuts(k, classcount);
+        // A pick is exact where its merit is below the merit wanted, which
+        // for a lower feature must take in the best merit itself.
+        const double wanted = k < best.feature ? std::nextafter(best.merit, 200.0) : best.merit;
+        Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, wanted, floors);
+        if (pick.found() && better(pick.merit, k)) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
     }
     return best;
 }

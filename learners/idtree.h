@@ -57,6 +57,10 @@ private:
     // The candidate of lowest merit over every feature; ties keep the first:
     // the lower feature, and within a continuous feature the fewer cuts.
     Tchoice bestsplit(const Tnode& node);
+    // Floors under the merits of the choices of at most 1..Split No cuts of a
+    // continuous feature (see cutfloor.h), where they are proven and worth
+    // their cost; none otherwise.
+    std::vector<double> floorsof(const Tvaluememo::Tcutinput& sorted) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last
     std::vector<int> classes_;  // of that node's instances, in its order

@@ -96,8 +96,8 @@ Tcutpick TBasetree::bestcutsupto(int most, std::span<const double> keys, std::sp
     return pick;
 }
 
-Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram,
-                                 std::span<const Tcutcandidate> ascending, double wanted) const {
+Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram, std::span<const Tcutcandidate> ascending,
+                                 double wanted, std::span<const double> floors) const {
     Tcutpick pick;
     if (most < 1) return pick;
     // One cut needs no list order: the first entry of the lowest merit wins.
@@ -112,8 +112,22 @@ Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram,
               [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.position < b.position; });
     for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i].position = static_cast<int>(i);
     const Tcutsearch search(histogram, std::move(listorder), classweights, partitionmerit, most);
+    // The pick is the fewest cuts of the lowest merit. The most cuts are
+    // searched first: a number of cuts whose floor is above a merit found
+    // (by the single cut, exact or not, or the most cuts) scores above the
+    // lowest and cannot be the pick, so it is left out.
+    std::vector<Tcutchoice> choices(static_cast<std::size_t>(most) + 1);
+    Tcutchoice& last = choices[static_cast<std::size_t>(most)];
+    last = search.best(most, cutway);
+    double found = pick.merit;
+    if (last.found()) found = std::min(found, last.merit);
+    for (int m = 2; m < most; ++m) {
+        const auto at = static_cast<std::size_t>(m);
+        if (at <= floors.size() && floors[at - 1] > found) continue;
+        choices[at] = search.best(m, cutway);
+    }
     for (int m = 2; m <= most; ++m) {
-        Tcutchoice choice = search.best(m, cutway);
+        Tcutchoice& choice = choices[static_cast<std::size_t>(m)];
         if (choice.found() && choice.merit < pick.merit) pick = {choice.merit, m, std::move(choice.cuts)};
     }
     return pick;

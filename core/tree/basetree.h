@@ -82,9 +82,11 @@ public:
     // class, and the value list's entries in ascending order of value with
     // their reaches and list order (Tvaluememo::cuts), so nothing is sorted.
     // A pick whose merit is not below `wanted` is of no use to the caller:
-    // then some such pick, or none, is returned.
+    // then some such pick, or none, is returned. floors, when given, are
+    // those of cutmeritfloors for 1..most cuts: a number of cuts whose floor
+    // shows it cannot give the pick is not searched.
     Tcutpick bestcutsupto(int most, const Tkeyhistogram& histogram, std::span<const Tcutcandidate> ascending,
-                          double wanted = 100.0) const;
+                          double wanted = 100.0, std::span<const double> floors = {}) const;
     // Gives the node m + 1 children at the bounds in cuts, which must be
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/tree/cutfloor.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_view.h"
 
@@ -346,6 +351,52 @@ TEST_F(SplitsearchTest, TheBestCutsUpToSplitNoTakeTheFewestCutsOfTheLowestMerit)
 // The run's family says how numeric branches test: by the feature's value
 // against the branch text, or by the projection on the branch's hyperplane
 // against its threshold. Classifying, counting and pruning all follow it.
+// The floors of fewer cuts leave a number of cuts out only where it cannot
+// be the pick: on small nodes full of ties, where fewer cuts often reach the
+// merit of more (a pure partition), the pick is the one of the search of every
+// number of cuts, bit for bit.
+TEST_F(SplitsearchTest, FloorsLeaveOutOnlyCutCountsThatCannotBeThePick) {
+    std::mt19937 random(31337);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int leftout = 0, fewer = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int classcount = 2 + pick(3);
+        run->data.classes.assign(static_cast<std::size_t>(classcount), "c");
+        run->partitionmerit = pick(3);
+        run->classweights.assign(static_cast<std::size_t>(classcount) + 1, 1.0);
+        if (pick(2) == 0)
+            for (int c = 1; c <= classcount; ++c) run->classweights[static_cast<std::size_t>(c)] = 0.5 + pick(4) / 3.0;
+        static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015};
+        const int distinct = 2 + pick(round < 1500 ? 8 : 90);
+        std::vector<double> keys;
+        std::vector<int> classes;
+        const int n = distinct + pick(3 * distinct);
+        for (int i = 0; i < n; ++i) {
+            const int v = pick(distinct);
+            keys.push_back(v + offsets[v % 5]);
+            classes.push_back(pick(15) == 0 ? -1 : 1 + (pick(3) == 0 ? pick(classcount) : v / 3 % classcount));
+        }
+        const Tkeyhistogram histogram(keys, classes, classcount);
+        std::vector<Tcutcandidate> ascending;
+        for (const double k : keys)
+            if (std::none_of(ascending.begin(), ascending.end(), [&](const Tcutcandidate& c) { return c.value == k; }))
+                ascending.push_back({static_cast<int>(ascending.size()), k, histogram.below(k + 0.0001), histogram.atmost(k)});
+        std::sort(ascending.begin(), ascending.end(),
+                  [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.value < b.value; });
+        const std::vector<double> floors = cutmeritfloors(histogram, run->classweights, run->partitionmerit, 5);
+        const Tcutpick all = run->bestcutsupto(5, histogram, ascending);
+        const Tcutpick floored = run->bestcutsupto(5, histogram, ascending, 100.0, floors);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(all.merit), std::bit_cast<std::uint64_t>(floored.merit)) << round;
+        ASSERT_EQ(all.count, floored.count) << round;
+        ASSERT_EQ(all.cuts, floored.cuts) << round;
+        fewer += all.count < 5;
+        for (int m = 2; m < 5; ++m) leftout += floors[static_cast<std::size_t>(m) - 1] > all.merit;
+    }
+    // Both cases are common: numbers of cuts left out, and picks of fewer cuts.
+    EXPECT_GT(leftout, 1000);
+    EXPECT_GT(fewer, 500);
+}
+
 TEST_F(SplitsearchTest, TheRunsFamilyChoosesHowItsTreesTestNumericBranches) {
     run->data.inputcount = 1;
     run->trainset = newnode("All", "", ' ', nullptr, {}, 0);

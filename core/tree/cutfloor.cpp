@@ -1,0 +1,251 @@
+// The floor is the optimum of a relaxed problem, lowered by a bound on the
+// rounding of both computations.
+//
+// The parts. With the values within the bounds, a tuple's parts are the
+// ranges of sorted distinct keys between its bounds, lowest <= r1 <= ... <=
+// rm <= highest, and its merit is, in exact arithmetic, sum F(part) / T: T
+// the weight of every key in [lowest, highest), F of a part's weighted class
+// counts x (W their sum) W log2 W - sum x log2 x, W - sum x^2 / W or sum
+// sqrt(x (W - x)). Each F is concave and of degree 1 in x and not below 0,
+// so F(a + b) >= F(a) + F(b) >= F(a): a part costs no less than any range
+// inside it. (The rule that keeps later cuts off values below the list's
+// first only leaves partitions out.)
+//
+// The relaxation. Some positions g0 = lowest < g1 < ... < gK = highest form
+// a grid, and each part is shrunk to the grid range inside it. Where one
+// bound r falls strictly inside a block (gi, gi+1), its neighbours lose the
+// block, and with it at least F [gi, r) + F [r, gi+1), at least the least
+// over the block's pieces of F below a piece's start plus F above its end
+// (the pieces are the block's positions when it has at most kPieces). Where
+// two or more bounds fall in one block it adds at least nothing. So a tuple
+// costs at least a sequence of at most m + 1 grid ranges, each starting
+// where the one before ended or one block later, plus those blocks' least.
+// The cheapest such sequence, for every number of cuts up to m at once, is a
+// dynamic programme over the grid. With every position on the grid (K =
+// highest - lowest) no bound falls inside a block, and it is the optimum
+// over all partitions of that many cuts.
+//
+// The rounding (u = 2^-53, c classes, and every class weight w within
+// 2^-32..2^32, so weighted counts of at most 2^31 instances keep |log2| below
+// 80 and nothing overflows). The search computes a part's shares to about
+// (c + m + 3) u, relative; a term -q log2 q then errs by at most that times
+// q (|log2 q| + 1.45), and q^2 by twice it times q^2, so a merit by Information
+// Gain or the Gini Index errs by at most about 3 (c + m + 5) u (1.45 + merit).
+// For the square root, 1 - q errs by up to (c + 3) u absolutely, and a root of
+// a number that errs by e errs by up to sqrt(e): each class's term can err by
+// sqrt((c + 4) u), the merit by c sqrt((c + 4) u). The programme here sums F
+// of disjoint ranges, each of which errs by at most (c + 4) u W 2 x 80 for
+// Information Gain (each x log2 x of magnitude at most 80 x), 2 (c + 3) u W
+// for the Gini Index and c sqrt(2 c u) W for the square root (W the range's
+// weight), over T. With c <= 10000 and m <= 64 the first two stay below
+// 1e-9 (1 + merit) each; the slack below is more than twice the sum of the
+// bounds.
+#include "core/tree/cutfloor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/tree/cutsearch.h"
+#include "core/tree/impurity.h"
+
+namespace varno {
+namespace {
+
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+// Grid blocks at most, and pieces a block's own cut is looked for at: the
+// programme costs about blocks^2 m / 2 steps, a block's cut 2 pieces steps.
+constexpr std::size_t kBlocks = 64;
+constexpr std::size_t kPieces = 16;
+constexpr int kMostclasses = 10000;
+constexpr int kMostcuts = 64;
+
+// x log2 x of the weighted counts 0, 1, 2, ... of one weight, kept by each
+// thread from node to node (the same numbers every time they are made).
+class Tlogtable {
+public:
+    const double* upto(double weight, std::size_t count) {
+        if (weight != weight_) {
+            weight_ = weight;
+            values_.assign(1, 0.0);
+        }
+        for (std::size_t i = values_.size(); i <= count; ++i) {
+            const double x = weight * static_cast<double>(i);
+            values_.push_back(x * std::log2(x));
+        }
+        return values_.data();
+    }
+
+private:
+    double weight_ = 0.0;
+    std::vector<double> values_;
+};
+
+// F of the weighted class counts between two rows of a histogram, as
+// described above.
+class Timpurityweight {
+public:
+    Timpurityweight(const Tkeyhistogram& histogram, std::vector<double> weights, int criterion, std::size_t lowest,
+                    std::size_t highest)
+        : histogram_(histogram), weights_(std::move(weights)), criterion_(criterion), classes_(weights_.size()) {
+        if (criterion_ != InformationGain) return;
+        unit_ = std::all_of(weights_.begin(), weights_.end(), [](double w) { return w == 1.0; });
+        thread_local std::vector<Tlogtable> tables;
+        if (tables.size() < classes_ + 1) tables.resize(classes_ + 1);
+        std::size_t all = 0;
+        for (std::size_t c = 0; c < classes_; ++c) {
+            const auto n = static_cast<std::size_t>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
+            all += n;
+            logs_.push_back(tables[c].upto(weights_[c], n));
+        }
+        if (unit_) weightlog_ = tables[classes_].upto(1.0, all);
+    }
+
+    double operator()(std::size_t lo, std::size_t hi) const {
+        if (hi <= lo) return 0.0;
+        const std::int32_t* bottom = histogram_.counts(lo);
+        const std::int32_t* top = histogram_.counts(hi);
+        if (criterion_ == InformationGain && unit_) {
+            std::int32_t count = 0;
+            double sum = 0.0;
+            for (std::size_t c = 0; c < classes_; ++c) {
+                const std::int32_t n = top[c] - bottom[c];
+                count += n;
+                sum += logs_[c][n];
+            }
+            return std::max(0.0, weightlog_[count] - sum);
+        }
+        double weight = 0.0;
+        for (std::size_t c = 0; c < classes_; ++c) weight += weights_[c] * static_cast<double>(top[c] - bottom[c]);
+        if (!(weight > 0.0)) return 0.0;
+        double sum = 0.0;
+        switch (criterion_) {
+            case InformationGain:
+                for (std::size_t c = 0; c < classes_; ++c) sum += logs_[c][top[c] - bottom[c]];
+                return std::max(0.0, weight * std::log2(weight) - sum);
+            case GiniIndex:
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                    sum += x * x;
+                }
+                return std::max(0.0, weight - sum / weight);
+            default:
+                for (std::size_t c = 0; c < classes_; ++c) {
+                    const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                    sum += std::sqrt(x * std::max(0.0, weight - x));
+                }
+                return sum;
+        }
+    }
+
+private:
+    const Tkeyhistogram& histogram_;
+    std::vector<double> weights_;
+    int criterion_;
+    std::size_t classes_;
+    bool unit_ = false;
+    std::vector<const double*> logs_;    // per class, Information Gain only
+    const double* weightlog_ = nullptr;  // of the part's count, with unit weights
+};
+
+// The least a block [from, to) adds where one cut falls strictly inside it:
+// with the cut at r, what it gives each side, F [from, r) + F [r, to), at
+// least the same for the nearest piece ends outside r.
+double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to) {
+    const std::size_t size = to - from;
+    const std::size_t pieces = std::min(size, kPieces);
+    const auto end = [&](std::size_t i) { return from + i * size / pieces; };
+    double least = kInfinite;
+    if (pieces == size) {
+        for (std::size_t r = from + 1; r < to; ++r) least = std::min(least, weight(from, r) + weight(r, to));
+    } else {
+        for (std::size_t i = 0; i < pieces; ++i) least = std::min(least, weight(from, end(i)) + weight(end(i + 1), to));
+    }
+    return least;
+}
+
+// The floor from the relaxed optimum, less the slack of the rounding.
+double floorof(double value, int criterion, int classes) {
+    double slack = 4e-9 * (1.0 + value);
+    if (criterion == SquareRoot) {
+        const double c = static_cast<double>(classes);
+        slack += 2.0 * c * (std::sqrt((c + 4.0) * 0x1p-53) + std::sqrt(2.0 * c * 0x1p-53));
+    }
+    // Every term of an Information Gain or square root merit is at least 0
+    // as computed, so no such merit is below 0.
+    return criterion == GiniIndex ? value - slack : std::max(0.0, value - slack);
+}
+
+}  // namespace
+
+std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
+                                   int criterion, int most) {
+    if (most < 1 || most > kMostcuts) return {};
+    if (criterion != InformationGain && criterion != GiniIndex && criterion != SquareRoot) return {};
+    const int classes = histogram.classes();
+    if (classes < 1 || classes > kMostclasses) return {};
+    std::vector<double> weights;
+    for (int c = 1; c <= classes; ++c) {
+        const double w = classweight(classweights, c);
+        if (!(w >= 0x1p-32 && w <= 0x1p32)) return {};
+        weights.push_back(w);
+    }
+    const auto cuts = static_cast<std::size_t>(most);
+    const std::size_t lowest = histogram.atmost(kLowestbound);
+    const std::size_t highest = histogram.below(kHighestbound + 0.0001);
+    // Nothing counted: every choice scores 0.
+    if (highest <= lowest) return std::vector<double>(cuts, 0.0);
+    double all = 0.0;
+    for (int c = 1; c <= classes; ++c)
+        all += weights[static_cast<std::size_t>(c - 1)] *
+               static_cast<double>(histogram.counts(highest)[c - 1] - histogram.counts(lowest)[c - 1]);
+    if (!(all > 0.0)) return std::vector<double>(cuts, 0.0);
+    const Timpurityweight weight(histogram, weights, criterion, lowest, highest);
+
+    const std::size_t span = highest - lowest;
+    const std::size_t blocks = std::min(span, kBlocks);
+    const std::size_t width = blocks + 1;
+    std::vector<std::size_t> grid(width);
+    for (std::size_t i = 0; i < width; ++i) grid[i] = lowest + i * span / blocks;
+    // With every position on the grid no cut falls inside a block.
+    const bool everyposition = blocks == span;
+    std::vector<double> inside(blocks, kInfinite);
+    if (!everyposition)
+        for (std::size_t b = 0; b < blocks; ++b) inside[b] = blockcut(weight, grid[b], grid[b + 1]);
+    // cost[s * width + t]: F of the grid range s..t.
+    std::vector<double> cost(width * width, 0.0);
+    for (std::size_t s = 0; s < blocks; ++s)
+        for (std::size_t t = s + 1; t <= blocks; ++t) cost[s * width + t] = weight(grid[s], grid[t]);
+
+    // start[c][s]: the cheapest ranges before s with c cuts made, the next
+    // range starting at s. A cut on the grid ends a range where the next
+    // starts; one inside a block adds the block's least; two or more inside
+    // one block add at least nothing.
+    std::vector<std::vector<double>> start(cuts + 2, std::vector<double>(width, kInfinite));
+    std::vector<double> ending(width);
+    start[0][0] = 0.0;
+    double lowestsum = kInfinite;
+    std::vector<double> floors;
+    for (std::size_t c = 0; c <= cuts; ++c) {
+        for (std::size_t t = 0; t < width; ++t) {
+            double e = kInfinite;
+            for (std::size_t s = 0; s <= t; ++s) e = std::min(e, start[c][s] + cost[s * width + t]);
+            ending[t] = e;
+        }
+        lowestsum = std::min(lowestsum, ending[blocks]);
+        if (c >= 1) floors.push_back(floorof(lowestsum / all, criterion, classes));
+        for (std::size_t t = 0; t < width; ++t) {
+            start[c + 1][t] = std::min(start[c + 1][t], ending[t]);
+            if (t == 0 || everyposition) continue;
+            start[c + 1][t] = std::min(start[c + 1][t], ending[t - 1] + inside[t - 1]);
+            start[std::min(c + 2, cuts + 1)][t] = std::min(start[std::min(c + 2, cuts + 1)][t], ending[t - 1]);
+        }
+    }
+    return floors;
+}
+
+}  // namespace varno

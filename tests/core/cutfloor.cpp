@@ -1,0 +1,142 @@
+#include "core/tree/cutfloor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/tree/cutsearch.h"
+#include "core/tree/impurity.h"
+#include "core/tree/keyhistogram.h"
+
+namespace varno {
+namespace {
+
+struct Tnodefeature {
+    std::vector<double> keys;
+    std::vector<int> classes;
+    std::vector<double> values;    // the value list
+    std::vector<double> weights;   // from 1
+    int classcount = 2;
+    int criterion = InformationGain;
+};
+
+std::string describe(const Tnodefeature& s, int most) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "most " << most << ", criterion " << s.criterion << ", classes " << s.classcount << "\nkeys/classes:";
+    for (std::size_t i = 0; i < s.keys.size(); ++i) out << ' ' << s.keys[i] << '/' << s.classes[i];
+    out << "\nweights:";
+    for (const double w : s.weights) out << ' ' << w;
+    return out.str();
+}
+
+// Keys from a pool of few values, some closer than 0.0001, with runs of one
+// class, ties, unknown classes and weights that are not whole numbers; the
+// value list is the distinct keys in first-seen order, now and then with an
+// entry no key shows or one that holds no number.
+Tnodefeature randomnode(std::mt19937& random, int distinct, int instances) {
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Tnodefeature s;
+    s.classcount = 2 + pick(4);
+    s.criterion = pick(3);
+    static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015, -0.00005, 0.5};
+    std::vector<double> pool;
+    for (int i = 0; i < distinct; ++i) pool.push_back(pick(2 * distinct) * 0.25 - distinct * 0.25 + offsets[pick(7)]);
+    const int layout = pick(4);   // 0 random classes, 1 runs of one class, 2 sorted classes, 3 one class mostly
+    for (int i = 0; i < instances; ++i) {
+        const int v = pick(static_cast<int>(pool.size()));
+        s.keys.push_back(pool[static_cast<std::size_t>(v)]);
+        int c = 1 + pick(s.classcount);
+        if (layout == 1) c = 1 + (v / 3) % s.classcount;
+        if (layout == 2) c = 1 + v * s.classcount / distinct;
+        if (layout == 3 && pick(5) != 0) c = 1;
+        if (pick(12) == 0) c = -1;
+        s.classes.push_back(c);
+    }
+    for (const double k : s.keys)
+        if (std::find(s.values.begin(), s.values.end(), k) == s.values.end()) s.values.push_back(k);
+    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + offsets[pick(7)]);
+    if (pick(10) == 0) s.values.insert(s.values.begin(), std::numeric_limits<double>::quiet_NaN());
+    s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
+    if (pick(2) == 0) {
+        static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1e-3, 1000.0};
+        for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = ratios[pick(8)];
+    }
+    return s;
+}
+
+// The floor is never above the merit the search finds for any number of
+// cuts up to the most it is made for: on small nodes, where every key is on
+// the floor's grid and the floor is the optimum less its slack (so a floor
+// without the slack fails here), and on larger ones, where cuts fall inside
+// the grid's blocks.
+TEST(Cutfloor, NeverAboveTheSearchedMerit) {
+    std::mt19937 random(2718);
+    struct Tsize {
+        int distinct, instances, rounds, most;
+    };
+    const Tsize sizes[] = {{4, 12, 3000, 5}, {12, 40, 1500, 5}, {40, 120, 300, 5}, {150, 600, 60, 5}, {400, 2000, 12, 5}};
+    int tight = 0;
+    for (const Tsize& size : sizes)
+        for (int round = 0; round < size.rounds; ++round) {
+            const Tnodefeature s = randomnode(random, size.distinct, size.instances);
+            const Tcutsearch search(s.keys, s.classes, s.values, s.weights, s.classcount, s.criterion, size.most);
+            const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
+            const std::vector<double> floors = cutmeritfloors(histogram, s.weights, s.criterion, size.most);
+            ASSERT_EQ(floors.size(), static_cast<std::size_t>(size.most));
+            double lowest = std::numeric_limits<double>::infinity();
+            for (int m = 1; m <= size.most; ++m) {
+                const Tcutchoice choice = search.best(m);
+                if (choice.found()) lowest = std::min(lowest, choice.merit);
+                const double floor = floors[static_cast<std::size_t>(m) - 1];
+                ASSERT_LE(floor, lowest) << describe(s, m);
+                if (lowest - floor < 1e-6) ++tight;
+            }
+        }
+    // The floors are near the merits on the small nodes, so the test sees
+    // the rounding of both.
+    EXPECT_GT(tight, 1000);
+}
+
+// On a node whose classes part at a few values a floor of enough cuts is 0,
+// and of fewer cuts it is well above 0: the floor sees the limit on cuts.
+TEST(Cutfloor, SeesTheNumberOfCuts) {
+    Tnodefeature s;
+    for (int i = 0; i < 400; ++i) {
+        s.keys.push_back(i);
+        s.classes.push_back(1 + (i / 100) % 2);   // four runs: 1 2 1 2
+    }
+    s.weights = {0, 1, 1};
+    const Tkeyhistogram histogram(s.keys, s.classes, 2);
+    for (const int criterion : {InformationGain, GiniIndex, SquareRoot}) {
+        const std::vector<double> floors = cutmeritfloors(histogram, s.weights, criterion, 4);
+        ASSERT_EQ(floors.size(), 4u);
+        EXPECT_GT(floors[0], 0.3) << criterion;
+        EXPECT_GT(floors[1], 0.1) << criterion;
+        EXPECT_LE(floors[2], 0.0) << criterion;
+        EXPECT_LE(floors[3], 0.0) << criterion;
+    }
+}
+
+TEST(Cutfloor, NoneWhereTheRoundingIsNotBounded) {
+    const std::vector<double> keys = {1, 2, 3};
+    const std::vector<int> classes = {1, 2, 1};
+    const Tkeyhistogram histogram(keys, classes, 2);
+    EXPECT_TRUE(cutmeritfloors(histogram, std::vector<double>{0, 1, 0}, InformationGain, 2).empty());
+    EXPECT_TRUE(cutmeritfloors(histogram, std::vector<double>{0, 1, 1e-20}, InformationGain, 2).empty());
+    EXPECT_TRUE(cutmeritfloors(histogram, std::vector<double>{0, 1, 1e20}, GiniIndex, 2).empty());
+    EXPECT_TRUE(cutmeritfloors(histogram, std::vector<double>{0, 1, 1}, 7, 2).empty());
+    EXPECT_TRUE(cutmeritfloors(histogram, std::vector<double>{0, 1, 1}, InformationGain, 0).empty());
+    // Nothing counted: every choice scores 0.
+    const Tkeyhistogram unknown(keys, std::vector<int>{-1, -1, -1}, 2);
+    EXPECT_EQ(cutmeritfloors(unknown, std::vector<double>{0, 1, 1}, InformationGain, 2), (std::vector<double>{0.0, 0.0}));
+}
+
+}  // namespace
+}  // namespace varno
