@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/atomicfile.h"
 #include "platform/numbertext.h"
 #include "platform/random.h"
+#include "platform/sidebyside.h"
 #include "platform/tablesource.h"
 #include "platform/textkit.h"
 
@@ -105,6 +107,55 @@ void parseinto(std::string_view line, const TData& data, Telement& e, std::strin
         if (last) break;
         i = line.find_first_not_of(separator, end);
     }
+}
+
+// The instances of a run of a file's lines, in order; empty lines make none.
+struct Tparsedlines {
+    std::vector<Telement> instances;
+    std::size_t failedline = 0;   // of the first line that does not parse, when failure is set
+    std::optional<std::string> failure;
+    std::exception_ptr error;     // what else stopped the part (an allocation failure)
+};
+
+// Lines [first, last) parsed up to the first that does not parse.
+void parselines(const std::vector<std::string>& lines, std::size_t first, std::size_t last, const TData& data,
+                bool records, Tparsedlines& part) {
+    const Telement blank = missinginstance(data);
+    std::string scratch;
+    part.instances.reserve(last - first);
+    for (std::size_t n = first; n < last; ++n) {
+        if (lines[n].empty()) continue;
+        try {
+            if (records) {
+                part.instances.push_back(parserecord(splitfields(lines[n]), data));
+            } else {
+                Telement& e = part.instances.emplace_back(blank);
+                parseinto(lines[n], data, e, scratch);
+            }
+        } catch (const std::runtime_error& e) {
+            if (!records) part.instances.pop_back();
+            part.failedline = n;
+            part.failure = e.what();
+            return;
+        } catch (...) {
+            part.error = std::current_exception();
+            return;
+        }
+    }
+}
+
+// A file of many lines is parsed in a few parts at once, each line on its own
+// as one after the other would parse it.
+constexpr std::size_t kLinesperpart = 1024;
+constexpr std::size_t kMostparts = 4;
+
+std::vector<Tparsedlines> parsedinparts(const std::vector<std::string>& lines, const TData& data, bool records) {
+    const std::size_t count = std::clamp<std::size_t>(lines.size() / kLinesperpart, 1, kMostparts);
+    std::vector<Tparsedlines> parts(count);
+    inparts(count, [&](std::size_t i) {
+        parselines(lines, lines.size() * i / count, lines.size() * (i + 1) / count, data, records, parts[i]);
+    });
+    return parts;
 }
 
 // A read of an existing file; an allocation failure ends the program.
@@ -211,30 +262,23 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
     }
     const bool records = istabledataset(data);
     std::vector<std::string> lines = splitlines(*bytes);
-    Pnode read = newset();
-    read->instances.reserve(lines.size());
-    const Telement blank = missinginstance(data);
-    std::string scratch;
-    std::size_t kept = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (lines[n].empty()) continue;
-        try {
-            if (records) {
-                addinstance(*read, parserecord(splitfields(lines[n]), data));
-            } else {
-                Telement e = blank;
-                parseinto(lines[n], data, e, scratch);
-                addinstance(*read, std::move(e));
-            }
-        } catch (const std::runtime_error& e) {
+    std::vector<Tparsedlines> parts = parsedinparts(lines, data, records);
+    // Each part stopped at its first line that does not parse and the parts
+    // before it parsed whole, so the first failure in part order is the
+    // file's first.
+    for (const Tparsedlines& part : parts) {
+        if (part.error) std::rethrow_exception(part.error);
+        if (part.failure) {
             prompter().message("The data file " + name.string() + " cannot be read: line " +
-                               formatint(static_cast<std::int64_t>(n) + 1) + ", " + e.what() + ".");
+                               formatint(static_cast<std::int64_t>(part.failedline) + 1) + ", " + *part.failure + ".");
             return false;
         }
-        if (kept != n) lines[kept] = std::move(lines[n]);
-        ++kept;
     }
-    lines.resize(kept);
+    Pnode read = newset();
+    read->instances.reserve(lines.size());
+    for (Tparsedlines& part : parts)
+        for (Telement& e : part.instances) addinstance(*read, std::move(e));
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
     if (!records) fillmissing(*read, data.featurecount, data.featuredefs);
     set = std::move(read);
     replace(std::move(lines), "");

@@ -59,6 +59,51 @@ std::vector<std::string> describe(const Tnode& set) {
     return rows;
 }
 
+// A file long enough to be parsed in parts at once reads as its lines parsed
+// one by one, in order, and tells the first line that does not parse even
+// when a later part holds one too.
+TEST(Datafile, AFileOfManyLinesReadsAsItsLinesOneByOneAndTellsItsFirstBadLine) {
+    const TData data = definition({String, Real, Integer, ClassDef});
+    TempFolder temp;
+    TRandom random(5);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.push_back(std::string(random.draw(2) ? "red" : "Blue") + "," + std::to_string(random.draw(100000)) +
+                        "." + std::to_string(random.draw(100)) + "," + std::to_string(random.draw(50) - 25) + "," +
+                        (random.draw(2) ? "yes" : "no"));
+    auto file = [&](const std::vector<int>& badlines) {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            bool bad = false;
+            for (int b : badlines) bad = bad || b == number;
+            bytes += (bad ? "red,x1,2,no" : lines[i]) + "\n";
+            if (i % 700 == 0) bytes += "\n";   // empty lines make no instance
+        }
+        return bytes;
+    };
+    writebytes(temp / "good.data", file({}));
+    TDatareader reader;
+    Pnode set;
+    ASSERT_TRUE(reader.loaddatafile(set, temp / "good.data", data));
+    EXPECT_EQ(reader.datalines(), lines);
+    ASSERT_EQ(set->instances.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(describe(set->instances[i], 4), describe(parseline(lines[i], data), 4)) << i;
+
+    // Empty lines come before the bad ones, so the line numbers count them.
+    for (const auto& [badlines, told] : std::vector<std::pair<std::vector<int>, std::string>>{
+             {{3900, 1200}, "line 1202"}, {{3900}, "line 3906"}, {{4999, 2}, "line 3"}}) {
+        RecordingPrompter boxes;
+        writebytes(temp / "bad.data", file(badlines));
+        Pnode held;
+        EXPECT_FALSE(reader.loaddatafile(held, temp / "bad.data", data)) << told;
+        ASSERT_EQ(boxes.messages.size(), 1u) << told;
+        EXPECT_NE(boxes.messages[0].find(told + ", column 2"), std::string::npos) << boxes.messages[0];
+        EXPECT_EQ(reader.datalines(), lines);   // what the good read left
+    }
+}
+
 TEST(Datafile, CrLfLfAndCrFilesReadAlikeSkippingEmptyLinesAndFillingMissingValues) {
     const TData data = definition({String, Real, Integer, ClassDef});
     for (const char* file : {"datafile-crlf.data", "datafile-lf.data", "datafile-cr.data"}) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varno {
 namespace {
@@ -41,6 +42,23 @@ TEST(Sidebyside, TheCallerGetsTheFailureThatCameFirstInOrder) {
         EXPECT_EQ(caught, c.caught) << c.firstfails << c.secondfails;
         EXPECT_TRUE(seconddone);
     }
+}
+
+TEST(Inparts, DoesEveryPartOnceAndTheLowestFailingPartsFailureReachesTheCaller) {
+    for (const std::size_t parts : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+        std::vector<int> done(parts, 0);
+        inparts(parts, [&](std::size_t i) { ++done[i]; });
+        EXPECT_EQ(done, std::vector<int>(parts, 1));
+    }
+    std::string caught;
+    try {
+        inparts(6, [](std::size_t i) {
+            if (i == 2 || i == 4) throw std::runtime_error(std::to_string(i));
+        });
+    } catch (const std::runtime_error& e) {
+        caught = e.what();
+    }
+    EXPECT_EQ(caught, "2");
 }
 
 }  // namespace
