@@ -47,11 +47,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
+#include "core/tree/logtable.h"
 
 namespace varno {
 namespace {
@@ -64,27 +66,6 @@ constexpr std::size_t kPieces = 16;
 constexpr int kMostclasses = 10000;
 constexpr int kMostcuts = 64;
 
-// x log2 x of the weighted counts 0, 1, 2, ... of one weight, kept by each
-// thread from node to node (the same numbers every time they are made).
-class Tlogtable {
-public:
-    const double* upto(double weight, std::size_t count) {
-        if (weight != weight_) {
-            weight_ = weight;
-            values_.assign(1, 0.0);
-        }
-        for (std::size_t i = values_.size(); i <= count; ++i) {
-            const double x = weight * static_cast<double>(i);
-            values_.push_back(x * std::log2(x));
-        }
-        return values_.data();
-    }
-
-private:
-    double weight_ = 0.0;
-    std::vector<double> values_;
-};
-
 // F of the weighted class counts between two rows of a histogram, as
 // described above.
 class Timpurityweight {
@@ -92,17 +73,13 @@ public:
     Timpurityweight(const Tkeyhistogram& histogram, std::vector<double> weights, int criterion, std::size_t lowest,
                     std::size_t highest)
         : histogram_(histogram), weights_(std::move(weights)), criterion_(criterion), classes_(weights_.size()) {
-        if (criterion_ != InformationGain) return;
-        unit_ = std::all_of(weights_.begin(), weights_.end(), [](double w) { return w == 1.0; });
-        thread_local std::vector<Tlogtable> tables;
-        if (tables.size() < classes_ + 1) tables.resize(classes_ + 1);
+        unit_ = criterion_ == InformationGain &&
+                std::all_of(weights_.begin(), weights_.end(), [](double w) { return w == 1.0; });
+        if (!unit_) return;
         std::size_t all = 0;
-        for (std::size_t c = 0; c < classes_; ++c) {
-            const auto n = static_cast<std::size_t>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
-            all += n;
-            logs_.push_back(tables[c].upto(weights_[c], n));
-        }
-        if (unit_) weightlog_ = tables[classes_].upto(1.0, all);
+        for (std::size_t c = 0; c < classes_; ++c)
+            all += static_cast<std::size_t>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
+        table_ = countlogtable(all);
     }
 
     double operator()(std::size_t lo, std::size_t hi) const {
@@ -112,12 +89,13 @@ public:
         if (criterion_ == InformationGain && unit_) {
             std::int32_t count = 0;
             double sum = 0.0;
+            const double* xlogx = table_->data();
             for (std::size_t c = 0; c < classes_; ++c) {
                 const std::int32_t n = top[c] - bottom[c];
                 count += n;
-                sum += logs_[c][n];
+                sum += xlogx[n];
             }
-            return std::max(0.0, weightlog_[count] - sum);
+            return std::max(0.0, xlogx[count] - sum);
         }
         double weight = 0.0;
         for (std::size_t c = 0; c < classes_; ++c) weight += weights_[c] * static_cast<double>(top[c] - bottom[c]);
@@ -125,7 +103,11 @@ public:
         double sum = 0.0;
         switch (criterion_) {
             case InformationGain:
-                for (std::size_t c = 0; c < classes_; ++c) sum += logs_[c][top[c] - bottom[c]];
+                for (std::size_t c = 0; c < classes_; ++c)
+                    if (top[c] != bottom[c]) {
+                        const double x = weights_[c] * static_cast<double>(top[c] - bottom[c]);
+                        sum += x * std::log2(x);
+                    }
                 return std::max(0.0, weight * std::log2(weight) - sum);
             case GiniIndex:
                 for (std::size_t c = 0; c < classes_; ++c) {
@@ -147,9 +129,8 @@ private:
     std::vector<double> weights_;
     int criterion_;
     std::size_t classes_;
-    bool unit_ = false;
-    std::vector<const double*> logs_;    // per class, Information Gain only
-    const double* weightlog_ = nullptr;  // of the part's count, with unit weights
+    bool unit_ = false;   // Information Gain with every weight 1
+    std::shared_ptr<const std::vector<double>> table_;   // then n log2 n of whole counts
 };
 
 // The least a block [from, to) adds where one cut falls strictly inside it:
@@ -166,6 +147,21 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
         for (std::size_t i = 0; i < pieces; ++i) least = std::min(least, weight(from, end(i)) + weight(end(i + 1), to));
     }
     return least;
+}
+
+// The lowest a[i] + b[i], i < n; four running minima let the sums go side
+// by side.
+double lowestsum(const double* a, const double* b, std::size_t n) {
+    double m0 = kInfinite, m1 = kInfinite, m2 = kInfinite, m3 = kInfinite;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 = std::min(m0, a[i] + b[i]);
+        m1 = std::min(m1, a[i + 1] + b[i + 1]);
+        m2 = std::min(m2, a[i + 2] + b[i + 2]);
+        m3 = std::min(m3, a[i + 3] + b[i + 3]);
+    }
+    for (; i < n; ++i) m0 = std::min(m0, a[i] + b[i]);
+    return std::min(std::min(m0, m1), std::min(m2, m3));
 }
 
 // The floor from the relaxed optimum, less the slack of the rounding.
@@ -216,10 +212,11 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     std::vector<double> inside(blocks, kInfinite);
     if (!everyposition)
         for (std::size_t b = 0; b < blocks; ++b) inside[b] = blockcut(weight, grid[b], grid[b + 1]);
-    // cost[s * width + t]: F of the grid range s..t.
+    // cost[t * width + s]: F of the grid range s..t, by its end so that the
+    // programme reads it in order.
     std::vector<double> cost(width * width, 0.0);
-    for (std::size_t s = 0; s < blocks; ++s)
-        for (std::size_t t = s + 1; t <= blocks; ++t) cost[s * width + t] = weight(grid[s], grid[t]);
+    for (std::size_t t = 1; t <= blocks; ++t)
+        for (std::size_t s = 0; s < t; ++s) cost[t * width + s] = weight(grid[s], grid[t]);
 
     // start[c][s]: the cheapest ranges before s with c cuts made, the next
     // range starting at s. A cut on the grid ends a range where the next
@@ -228,16 +225,12 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     std::vector<std::vector<double>> start(cuts + 2, std::vector<double>(width, kInfinite));
     std::vector<double> ending(width);
     start[0][0] = 0.0;
-    double lowestsum = kInfinite;
+    double cheapest = kInfinite;
     std::vector<double> floors;
     for (std::size_t c = 0; c <= cuts; ++c) {
-        for (std::size_t t = 0; t < width; ++t) {
-            double e = kInfinite;
-            for (std::size_t s = 0; s <= t; ++s) e = std::min(e, start[c][s] + cost[s * width + t]);
-            ending[t] = e;
-        }
-        lowestsum = std::min(lowestsum, ending[blocks]);
-        if (c >= 1) floors.push_back(floorof(lowestsum / all, criterion, classes));
+        for (std::size_t t = 0; t < width; ++t) ending[t] = lowestsum(start[c].data(), &cost[t * width], t + 1);
+        cheapest = std::min(cheapest, ending[blocks]);
+        if (c >= 1) floors.push_back(floorof(cheapest / all, criterion, classes));
         for (std::size_t t = 0; t < width; ++t) {
             start[c + 1][t] = std::min(start[c + 1][t], ending[t]);
             if (t == 0 || everyposition) continue;

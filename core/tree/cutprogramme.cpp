@@ -18,11 +18,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
+#include "core/tree/logtable.h"
 
 namespace varno {
 namespace {
@@ -43,25 +45,49 @@ public:
             const double w = classweight(weights, static_cast<int>(c) + 1);
             weights_.push_back(w);
             unit_ = unit_ && w == 1.0;
+            all += histogram.total(static_cast<int>(c) + 1);
+            total_ += w * static_cast<double>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
+        }
+        if (total_ > 0.0) share_ = 1.0 / total_;
+        if (criterion_ != InformationGain) return;
+        if (unit_) {
+            // Each class's x log2 x and a part's n log2 n are then the same
+            // numbers, of whole counts, which the thread keeps.
+            table_ = countlogtable(static_cast<std::size_t>(all));
+            xlogs_.assign(classes_, table_->data());
+            nlogn_ = table_->data();
+            return;
+        }
+        std::vector<std::size_t> offsets;
+        for (std::size_t c = 0; c < classes_; ++c) {
+            const double w = weights_[c];
             const std::int32_t n = histogram.total(static_cast<int>(c) + 1);
-            all += n;
-            offsets_.push_back(xlogx_.size());
+            offsets.push_back(xlogx_.size());
             xlogx_.push_back(0.0);
             for (std::int32_t i = 1; i <= n; ++i) {
                 const double x = w * static_cast<double>(i);
                 xlogx_.push_back(x * std::log2(x));
             }
-            total_ += w * static_cast<double>(histogram.counts(highest)[c] - histogram.counts(lowest)[c]);
         }
-        if (total_ > 0.0) share_ = 1.0 / total_;
-        if (unit_) {
-            nlogn_.assign(static_cast<std::size_t>(all) + 1, 0.0);
-            for (std::int64_t i = 1; i <= all; ++i)
-                nlogn_[static_cast<std::size_t>(i)] = static_cast<double>(i) * std::log2(static_cast<double>(i));
-        }
+        for (const std::size_t offset : offsets) xlogs_.push_back(xlogx_.data() + offset);
     }
+    // The class tables may point into the object's own.
+    Tapproxcost(const Tapproxcost&) = delete;
+    Tapproxcost& operator=(const Tapproxcost&) = delete;
 
     double total() const { return total_; }
+
+    // No cost is below 0 as computed. By Information Gain with every weight
+    // 1, a part of one class costs n log2 n less the same number, 0, and one
+    // of two classes or more at least 1 before the share, while the numbers
+    // err by less than (c + 4) 2^-53 n log2 n, below 0.1 for counts under
+    // 2^31 and at most 10000 classes. By the square root every term is the
+    // root of a product of numbers not below 0: a sum of such weights rounds
+    // to at least each of them.
+    bool nonnegative() const {
+        if (criterion_ == InformationGain) return unit_ && classes_ <= 10000;
+        return criterion_ == SquareRoot && std::all_of(weights_.begin(), weights_.end(), [](double w) { return w >= 0.0; });
+    }
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
@@ -95,7 +121,7 @@ public:
                 for (std::size_t c = 0; c < classes_; ++c) {
                     const std::int32_t n = top[c] - bottom[c];
                     weight += weights_[c] * static_cast<double>(n);
-                    sum += xlogx_[offsets_[c] + static_cast<std::size_t>(n)];
+                    sum += xlogs_[c][n];
                 }
                 if (weight == 0.0) return 0.0;
                 return (weight * std::log2(weight) - sum) * share_;
@@ -131,9 +157,9 @@ private:
             for (std::size_t c = 0; c < classes; ++c) {
                 const std::int32_t k = top[c] - bottom[c];
                 count += k;
-                sum += xlogx_[offsets_[c] + static_cast<std::size_t>(k)];
+                sum += xlogs_[c][k];
             }
-            out[i] = (nlogn_[static_cast<std::size_t>(count)] - sum) * share_;
+            out[i] = (nlogn_[count] - sum) * share_;
         }
     }
 
@@ -144,9 +170,10 @@ private:
     double total_ = 0.0;
     double share_ = 0.0;   // 1 / total_: a multiplication is much cheaper than a division
     std::vector<double> weights_;
-    std::vector<std::size_t> offsets_;   // of each class's x log2 x over its counts in xlogx_
-    std::vector<double> xlogx_;
-    std::vector<double> nlogn_;
+    std::vector<const double*> xlogs_;   // per class, x log2 x over its weighted counts
+    std::vector<double> xlogx_;          // their numbers where the weights are not all 1
+    std::shared_ptr<const std::vector<double>> table_;   // where they are
+    const double* nlogn_ = nullptr;      // of whole counts, with every weight 1
 };
 
 // A part exactly as the merit sees it.
@@ -358,14 +385,21 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             onward[cuts].push_back(endcost[k]);
         }
     std::vector<double> cheapest(count);
+    const bool nonnegative = p.cost.nonnegative();
     for (std::size_t j = cuts - 1; j >= 1; --j) {
         std::fill(cheapest.begin(), cheapest.end(), kInfinite);
         const std::size_t from = j == 1 ? 0 : p.firstbound;
         for (std::size_t to = 0; to < nodes[j + 1].size(); ++to) {
             const std::size_t b = nodes[j + 1][to];
+            const double further = onward[j + 1][to];
             for (std::size_t a = from; a <= b; ++a) {
-                const double on = p.cost(p.bounds[a], p.bounds[b]) + onward[j + 1][to];
-                if (p.before(a, static_cast<int>(j)) + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
+                const double before = p.before(a, static_cast<int>(j));
+                // With no cost below 0 the sum below is at least before +
+                // further (sums round monotonically), so past the ceiling
+                // already the cost need not be made.
+                if (nonnegative && before + further > ceiling) continue;
+                const double on = p.cost(p.bounds[a], p.bounds[b]) + further;
+                if (before + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
             }
         }
         for (std::size_t a = 0; a < count; ++a)

@@ -138,9 +138,10 @@ Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
     if (m <= 1 || !programmable_) return enumerated(m);
     const double boundaries = valueorder().boundaries;
     // Scoring a tuple costs about as much as 20 steps of the programme's pass
-    // over pairs of bounds, which also has a fixed cost.
+    // over pairs of bounds, which also has a small fixed cost (its x log2 x
+    // tables are kept by the thread).
     const double enumeration = 20.0 * scoredcount(m);
-    const double programme = boundaries * boundaries + 100000.0;
+    const double programme = boundaries * boundaries + 5000.0;
     return enumeration <= programme ? enumerated(m) : programmed(m);
 }
 
