@@ -62,11 +62,11 @@ void TIdtree::buildtree(Tnode& node) {
     values_.clear();
 }
 
-std::vector<double> TIdtree::floorsof(const Tvaluememo::Tcutinput& sorted) const {
+std::vector<double> TIdtree::floorsof(const Tvaluememo::Tcutinput& sorted, std::size_t blocks) const {
     // One cut is searched in one pass, about what the floors cost.
     if (splitno < 2 || sorted.ascending.empty()) return {};
     if (sorted.ascending.front().value < kLowestbound || sorted.ascending.back().value > kHighestbound) return {};
-    return cutmeritfloors(sorted.histogram, classweights, partitionmerit, splitno);
+    return cutmeritfloors(sorted.histogram, classweights, partitionmerit, splitno, blocks);
 }
 
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
@@ -87,11 +87,15 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     std::vector<std::int32_t> places;
     // Continuous features with a floor under their merits, searched after the
     // others in ascending order of floor, so that the likely winners come
-    // first and a feature whose floor shows it cannot win is left out.
+    // first and a feature whose floor shows it cannot win is left out. The
+    // first floors are coarse and cheap; a feature they do not rule out gets
+    // finer ones before it is searched.
+    constexpr std::size_t kCoarse = 16;
     struct Tfloored {
         double floor;   // of Split No cuts, the lowest
         int feature;
         std::vector<double> floors;
+        bool fine;      // the grid held every position or kFloorblocks blocks
     };
     std::vector<Tfloored> floored;
     for (int k = 1; k <= features; ++k) {
@@ -109,8 +113,9 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 if (lowest && *lowest > best.merit + kMeritslack) continue;
             }
             if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
-                if (std::vector<double> floors = floorsof(*sorted); !floors.empty()) {
-                    floored.push_back({floors.back(), k, std::move(floors)});
+                if (std::vector<double> floors = floorsof(*sorted, kCoarse); !floors.empty()) {
+                    const bool fine = sorted->histogram.size() <= kCoarse;
+                    floored.push_back({floors.back(), k, std::move(floors), fine});
                     continue;
                 }
                 Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, best.merit);
@@ -135,13 +140,17 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     std::sort(floored.begin(), floored.end(), [](const Tfloored& a, const Tfloored& b) {
         return a.floor < b.floor || (a.floor == b.floor && a.feature < b.feature);
     });
-    for (const auto& [floor, k, floors] : floored) {
+    for (auto& [floor, k, floors, fine] : floored) {
         // No merit of the feature is below its floor, so from the first floor
         // above the best merit on none can win; at the best merit only a
         // lower feature could.
         if (floor > best.merit) break;
         if (!better(floor, k)) continue;
         const auto sorted = values_.cuts(k, classcount);
+        if (!fine) {
+            floors = floorsof(*sorted, kFloorblocks);
+            if (!better(floors.back(), k)) continue;
+        }
         // A pick is exact where its merit is below the merit wanted, which
         // for a lower feature must take in the best merit itself.
         const double wanted = k < best.feature ? std::nextafter(best.merit, 200.0) : best.merit;

@@ -11,6 +11,7 @@
 // A run is made with makerun<TIdtree>(links), set up by the run driver (its
 // dataset, sets and copies, prune set, class weights, options, datasize,
 // names and end handler) and then started.
+#include <cstddef>
 #include <vector>
 
 #include "core/tree/valuememo.h"
@@ -60,7 +61,7 @@ private:
     // Floors under the merits of the choices of at most 1..Split No cuts of a
     // continuous feature (see cutfloor.h), where they are proven and worth
     // their cost; none otherwise.
-    std::vector<double> floorsof(const Tvaluememo::Tcutinput& sorted) const;
+    std::vector<double> floorsof(const Tvaluememo::Tcutinput& sorted, std::size_t blocks) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last
     std::vector<int> classes_;  // of that node's instances, in its order

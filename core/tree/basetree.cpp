@@ -115,7 +115,8 @@ Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram, std::
     // The pick is the fewest cuts of the lowest merit. The most cuts are
     // searched first: a number of cuts whose floor is above a merit found
     // (by the single cut, exact or not, or the most cuts) scores above the
-    // lowest and cannot be the pick, so it is left out.
+    // lowest and cannot be the pick, so it is left out; the programme's
+    // passes, made for the most cuts, give the closest floors.
     std::vector<Tcutchoice> choices(static_cast<std::size_t>(most) + 1);
     Tcutchoice& last = choices[static_cast<std::size_t>(most)];
     last = search.best(most, cutway);
@@ -124,6 +125,7 @@ Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram, std::
     for (int m = 2; m < most; ++m) {
         const auto at = static_cast<std::size_t>(m);
         if (at <= floors.size() && floors[at - 1] > found) continue;
+        if (search.passfloor(m) > found) continue;
         choices[at] = search.best(m, cutway);
     }
     for (int m = 2; m <= most; ++m) {

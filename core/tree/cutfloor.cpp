@@ -59,11 +59,9 @@ namespace varno {
 namespace {
 
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
-// Grid blocks at most, and pieces a block's own cut is looked for at: the
-// programme costs about blocks^2 m / 2 steps, a block's cut 2 pieces steps.
-constexpr std::size_t kBlocks = 64;
+// Pieces a block's own cut is looked for at at most: the programme costs
+// about blocks^2 m / 2 steps, a block's cut 2 pieces steps.
 constexpr std::size_t kPieces = 16;
-constexpr int kMostclasses = 10000;
 constexpr int kMostcuts = 64;
 
 // F of the weighted class counts between two rows of a histogram, as
@@ -164,32 +162,35 @@ double lowestsum(const double* a, const double* b, std::size_t n) {
     return std::min(std::min(m0, m1), std::min(m2, m3));
 }
 
-// The floor from the relaxed optimum, less the slack of the rounding.
-double floorof(double value, int criterion, int classes) {
-    double slack = 4e-9 * (1.0 + value);
+}  // namespace
+
+bool floorscovered(std::span<const double> classweights, int classes, int criterion) {
+    if (criterion != InformationGain && criterion != GiniIndex && criterion != SquareRoot) return false;
+    if (classes < 1 || classes > kMostclasses) return false;
+    for (int c = 1; c <= classes; ++c) {
+        const double w = classweight(classweights, c);
+        if (!(w >= 0x1p-32 && w <= 0x1p32)) return false;
+    }
+    return true;
+}
+
+double meritfloor(double optimum, int classes, int criterion) {
+    double slack = 4e-9 * (1.0 + optimum);
     if (criterion == SquareRoot) {
         const double c = static_cast<double>(classes);
         slack += 2.0 * c * (std::sqrt((c + 4.0) * 0x1p-53) + std::sqrt(2.0 * c * 0x1p-53));
     }
     // Every term of an Information Gain or square root merit is at least 0
     // as computed, so no such merit is below 0.
-    return criterion == GiniIndex ? value - slack : std::max(0.0, value - slack);
+    return criterion == GiniIndex ? optimum - slack : std::max(0.0, optimum - slack);
 }
 
-}  // namespace
-
 std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
-                                   int criterion, int most) {
-    if (most < 1 || most > kMostcuts) return {};
-    if (criterion != InformationGain && criterion != GiniIndex && criterion != SquareRoot) return {};
+                                   int criterion, int most, std::size_t blocksatmost) {
     const int classes = histogram.classes();
-    if (classes < 1 || classes > kMostclasses) return {};
+    if (most < 1 || most > kMostcuts || blocksatmost < 1 || !floorscovered(classweights, classes, criterion)) return {};
     std::vector<double> weights;
-    for (int c = 1; c <= classes; ++c) {
-        const double w = classweight(classweights, c);
-        if (!(w >= 0x1p-32 && w <= 0x1p32)) return {};
-        weights.push_back(w);
-    }
+    for (int c = 1; c <= classes; ++c) weights.push_back(classweight(classweights, c));
     const auto cuts = static_cast<std::size_t>(most);
     const std::size_t lowest = histogram.atmost(kLowestbound);
     const std::size_t highest = histogram.below(kHighestbound + 0.0001);
@@ -203,7 +204,7 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     const Timpurityweight weight(histogram, weights, criterion, lowest, highest);
 
     const std::size_t span = highest - lowest;
-    const std::size_t blocks = std::min(span, kBlocks);
+    const std::size_t blocks = std::min(span, blocksatmost);
     const std::size_t width = blocks + 1;
     std::vector<std::size_t> grid(width);
     for (std::size_t i = 0; i < width; ++i) grid[i] = lowest + i * span / blocks;
@@ -230,7 +231,7 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     for (std::size_t c = 0; c <= cuts; ++c) {
         for (std::size_t t = 0; t < width; ++t) ending[t] = lowestsum(start[c].data(), &cost[t * width], t + 1);
         cheapest = std::min(cheapest, ending[blocks]);
-        if (c >= 1) floors.push_back(floorof(cheapest / all, criterion, classes));
+        if (c >= 1) floors.push_back(meritfloor(cheapest / all, classes, criterion));
         for (std::size_t t = 0; t < width; ++t) {
             start[c + 1][t] = std::min(start[c + 1][t], ending[t]);
             if (t == 0 || everyposition) continue;

@@ -6,6 +6,7 @@
 // merit), and a number of cuts whose floor is above a merit found with
 // another cannot give the feature's choice; their searches can be left out
 // without changing the tree.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -17,8 +18,20 @@ namespace varno {
 // usable value of the feature's value list lies within kLowestbound and
 // kHighestbound (the parts are then ranges of sorted keys between the cuts);
 // none where no floor is proven (weights outside the range the rounding
-// argument covers, too many classes or cuts, an unknown criterion).
+// argument covers, too many classes or cuts, an unknown criterion). The
+// grid has at most `blocks` blocks: fewer cost less and lie lower.
+inline constexpr std::size_t kFloorblocks = 64;
+inline constexpr int kMostclasses = 10000;
 std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
-                                   int criterion, int most);
+                                   int criterion, int most, std::size_t blocks = kFloorblocks);
+
+// Whether the rounding argument covers the weights (entry 0 unused), the
+// classes and the criterion.
+bool floorscovered(std::span<const double> classweights, int classes, int criterion);
+// The floor under every merit the search computes where the optimum of the
+// parts' costs in the x log2 x forms (described in cutfloor.cpp), over at
+// most 65 parts or a relaxation of them, comes to `optimum` as computed:
+// less the slack of the rounding, and not below 0 where no merit is.
+double meritfloor(double optimum, int classes, int criterion);
 
 }  // namespace varno

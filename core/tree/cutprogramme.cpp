@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tree/cutfloor.h"
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
@@ -352,6 +353,22 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     }
     passes_ = std::move(p);
     return *passes_;
+}
+
+double Tcutsearch::passfloor(int m) const {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (m < 1 || candidates_.empty() || !programmable_ || !passes_ || passes_->layers < m) return kNone;
+    if (!floorscovered(weights_, histogram_.classes(), criterion_)) return kNone;
+    const Tpasses& p = *passes_;
+    // The costs are those of the parts in the x log2 x forms, and the ways
+    // to each end outside runs the cheapest (a cheapest partition cuts only
+    // there): their cheapest with the last part is the optimum programmed()
+    // starts from.
+    const std::size_t lowestfirst = m == 1 ? 0 : p.firstbound;
+    double optimum = kInfinite;
+    for (std::size_t k = lowestfirst; k < p.bounds.size(); ++k)
+        if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + p.cost(p.bounds[k], highest_));
+    return meritfloor(optimum, histogram_.classes(), criterion_);
 }
 
 Tcutchoice Tcutsearch::programmed(int m) const {

@@ -96,6 +96,11 @@ public:
     // enumerated instead.
     Tcutchoice programmed(int m) const;
 
+    // A floor under the merit of every choice of m cuts from the programme's
+    // passes, where a search has made them for m or more cuts (see
+    // cutfloor.h); minus infinity otherwise.
+    double passfloor(int m) const;
+
     // How many tuples of m cuts are scored.
     double scoredcount(int m) const;
     // Every usable value lies within the bounds, where the parts are the

@@ -75,33 +75,45 @@ Tnodefeature randomnode(std::mt19937& random, int distinct, int instances) {
 // cuts up to the most it is made for: on small nodes, where every key is on
 // the floor's grid and the floor is the optimum less its slack (so a floor
 // without the slack fails here), and on larger ones, where cuts fall inside
-// the grid's blocks.
+// the grid's blocks, fine or coarse. Nor is the floor of the programme's
+// passes above the merit of its number of cuts.
 TEST(Cutfloor, NeverAboveTheSearchedMerit) {
     std::mt19937 random(2718);
     struct Tsize {
         int distinct, instances, rounds, most;
     };
     const Tsize sizes[] = {{4, 12, 3000, 5}, {12, 40, 1500, 5}, {40, 120, 300, 5}, {150, 600, 60, 5}, {400, 2000, 12, 5}};
-    int tight = 0;
+    int tight = 0, tightpasses = 0;
     for (const Tsize& size : sizes)
         for (int round = 0; round < size.rounds; ++round) {
             const Tnodefeature s = randomnode(random, size.distinct, size.instances);
             const Tcutsearch search(s.keys, s.classes, s.values, s.weights, s.classcount, s.criterion, size.most);
             const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
             const std::vector<double> floors = cutmeritfloors(histogram, s.weights, s.criterion, size.most);
+            const std::vector<double> coarse = cutmeritfloors(histogram, s.weights, s.criterion, size.most, 8);
             ASSERT_EQ(floors.size(), static_cast<std::size_t>(size.most));
+            ASSERT_EQ(coarse.size(), static_cast<std::size_t>(size.most));
+            // The programme's passes, made for the most cuts, floor each
+            // number of cuts on its own.
+            const Tcutchoice most = search.programmed(size.most);
             double lowest = std::numeric_limits<double>::infinity();
             for (int m = 1; m <= size.most; ++m) {
-                const Tcutchoice choice = search.best(m);
-                if (choice.found()) lowest = std::min(lowest, choice.merit);
+                const Tcutchoice choice = m == size.most ? most : search.best(m);
+                if (choice.found()) {
+                    lowest = std::min(lowest, choice.merit);
+                    ASSERT_LE(search.passfloor(m), choice.merit) << describe(s, m);
+                    if (choice.merit - search.passfloor(m) < 1e-6) ++tightpasses;
+                }
                 const double floor = floors[static_cast<std::size_t>(m) - 1];
                 ASSERT_LE(floor, lowest) << describe(s, m);
+                ASSERT_LE(coarse[static_cast<std::size_t>(m) - 1], lowest) << describe(s, m);
                 if (lowest - floor < 1e-6) ++tight;
             }
         }
     // The floors are near the merits on the small nodes, so the test sees
     // the rounding of both.
     EXPECT_GT(tight, 1000);
+    EXPECT_GT(tightpasses, 1000);
 }
 
 // On a node whose classes part at a few values a floor of enough cuts is 0,
