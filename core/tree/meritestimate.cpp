@@ -1,10 +1,7 @@
 #include "core/tree/meritestimate.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "core/tree/impurity.h"
+#include "core/tree/logtable.h"
 
 namespace varno {
 
@@ -15,16 +12,8 @@ Tmeritestimate::Tmeritestimate(std::size_t instances, int classes, std::span<con
     for (int c = 1; c <= classes; ++c)
         if (classweight(classweights, c) != 1.0) return;
     usable_ = true;
-    thread_local std::vector<double> table{0.0};
-    if (table.size() <= instances) {
-        const std::size_t from = table.size();
-        table.resize(std::max(instances + 1, 2 * from));
-        for (std::size_t k = from; k < table.size(); ++k) {
-            const auto x = static_cast<double>(k);
-            table[k] = x * std::log2(x);
-        }
-    }
-    xlog2x_ = table;
+    table_ = countlogtable(instances);
+    xlog2x_ = *table_;
 }
 
 }  // namespace varno

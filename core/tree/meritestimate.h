@@ -7,7 +7,7 @@
 // class c, T instances in all, the merit is
 //     (sum_p W_p log2 W_p - sum_pc n_pc log2 n_pc) / T
 // in exact arithmetic, and with k log2 k read from a table the estimate costs
-// a few additions. Both the estimate and the merit as the search computes it
+// a few additions (the table of the split searches' costs). Both the estimate and the merit as the search computes it
 // (shares times -q log2 q, each q a division) are within a few hundred units
 // in the last place of log2 T, times the number of classes, of that exact
 // value: with at most kEstimatedinstances instances and kEstimatedclasses
@@ -18,7 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace varno {
 
@@ -28,10 +30,6 @@ inline constexpr std::size_t kEstimatedinstances = std::size_t{1} << 24;   // a 
 
 class Tmeritestimate {
 public:
-    // The table is made once per thread and grown as larger sets come, as a
-    // search at every node and feature would otherwise remake it; an estimate
-    // is used before the next one is made on its thread.
-    //
     // For partitions of at most `instances` instances into parts over
     // `classes` classes with these weights (entry 0 unused). usable() is false
     // when the criterion is not information gain, a class weighs other than
@@ -68,7 +66,8 @@ public:
 private:
     bool usable_ = false;
     int classes_ = 0;
-    std::span<const double> xlog2x_;   // k log2 k for k = 0..instances at least
+    std::shared_ptr<const std::vector<double>> table_;   // the thread's table of k log2 k
+    std::span<const double> xlog2x_;                     // of it, for k = 0..instances at least
 };
 
 }  // namespace varno
