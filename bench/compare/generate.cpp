@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "core/data/catalogue.h"
@@ -32,17 +33,28 @@ struct Tcolumns {
     std::vector<std::string> classes;
 };
 
+constexpr int kContinuousfeatures = 100;
+const char* const kContinuousname = "generated-continuous";
+
+// Where a dataset's files go.
+Tgenerated filesof(const fs::path& datadir, const std::string& name, int instances, int features) {
+    Tgenerated made;
+    made.name = name;
+    made.datafile = datadir / name / (name + ".data");
+    std::tie(made.trainfile, made.testfile) = storedsplitfiles(datadir / name, 1);
+    made.instances = instances;
+    made.features = features;
+    return made;
+}
+
 // Writes the catalogue section, the data file, the definition file and the
 // stored split of one dataset.
 Tgenerated writedataset(const fs::path& datadir, const std::string& name, const Tcolumns& columns,
                         const std::vector<std::string>& lines) {
     const fs::path folder = datadir / name;
     fs::create_directories(folder);
-    Tgenerated made;
-    made.name = name;
-    made.datafile = folder / (name + ".data");
-    made.instances = static_cast<int>(lines.size());
-    made.features = static_cast<int>(columns.kinds.size()) - 1;
+    const Tgenerated made =
+        filesof(datadir, name, static_cast<int>(lines.size()), static_cast<int>(columns.kinds.size()) - 1);
     {
         std::ofstream out(made.datafile, std::ios::binary);
         for (const std::string& line : lines) out << line << "\r\n";
@@ -80,17 +92,19 @@ Tgenerated writedataset(const fs::path& datadir, const std::string& name, const 
     TRandom random(kSplitseed);
     Pnode test;
     reader.halfsplit(*set, test, random);
-    const auto [train, tes] = storedsplitfiles(folder, 1);
-    made.trainfile = train;
-    made.testfile = tes;
-    if (!reader.writesplitfiles(train, tes)) throw std::runtime_error("cannot store the split of " + name);
+    if (!reader.writesplitfiles(made.trainfile, made.testfile))
+        throw std::runtime_error("cannot store the split of " + name);
     return made;
 }
 
 }  // namespace
 
+Tgenerated continuousfiles(const fs::path& datadir, int instances) {
+    return filesof(datadir, kContinuousname, instances, kContinuousfeatures);
+}
+
 Tgenerated writecontinuous(const fs::path& datadir, int instances) {
-    constexpr int kFeatures = 100;
+    constexpr int kFeatures = kContinuousfeatures;
     TRandom random(1234);
     Tcolumns columns;
     columns.kinds.assign(kFeatures, "Real");
@@ -113,7 +127,7 @@ Tgenerated writecontinuous(const fs::path& datadir, int instances) {
         line += columns.classes[static_cast<std::size_t>(c)];
         lines.push_back(std::move(line));
     }
-    return writedataset(datadir, "generated-continuous", columns, lines);
+    return writedataset(datadir, kContinuousname, columns, lines);
 }
 
 Tgenerated writemixed(const fs::path& datadir, int instances) {

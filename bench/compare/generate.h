@@ -20,6 +20,8 @@ struct Tgenerated {
 // 10,000 instances of 100 Real features written with 6 significant digits, 2
 // classes.
 Tgenerated writecontinuous(const std::filesystem::path& datadir, int instances);
+// The files writecontinuous writes, without writing them.
+Tgenerated continuousfiles(const std::filesystem::path& datadir, int instances);
 // 20,000 instances of 50 features mixing String, Integer and Real ones, 4
 // classes.
 Tgenerated writemixed(const std::filesystem::path& datadir, int instances);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/data/featurerow.h"
 #include "platform/matrix.h"
 
 namespace varno {
@@ -17,18 +19,40 @@ enum Tfeaturekind : std::uint8_t { String = 0, Real = 1, Integer = 2, ClassDef =
 
 inline const std::string kMissing = "?";
 
-// One value of one instance.
+// One value of one instance. The kind is kept last, so it shares the
+// integer's word instead of padding one of its own (a set holds one per value).
 struct Tfeature {
-    Tfeaturekind kind = String;
+    Tfeature() = default;
+    Tfeature(Tfeaturekind kind, std::string text, double realvalue, std::int32_t intvalue)
+        : text(std::move(text)), realvalue(realvalue), intvalue(intvalue), kind(kind) {}
+
     std::string text;         // the value as read; "?" is missing
     double realvalue = 0.0;   // Real values, z-scores and one-hot inputs
     std::int32_t intvalue = 0;
+    Tfeaturekind kind = String;
+};
+
+// A number a learner gives an instance while it grows a tree from the set,
+// which moves with the instance and is not copied: a copy starts unnumbered.
+class Tinstancetag {
+public:
+    static constexpr std::int32_t kNone = -1;
+    Tinstancetag() = default;
+    Tinstancetag(const Tinstancetag&) {}
+    Tinstancetag& operator=(const Tinstancetag&) {
+        value = kNone;
+        return *this;
+    }
+    Tinstancetag(Tinstancetag&&) = default;
+    Tinstancetag& operator=(Tinstancetag&&) = default;
+    std::int32_t value = kNone;
 };
 
 // One instance: features are used from index 1; index 0 exists and is never read.
 struct Telement {
     bool marked = false;
-    std::vector<Tfeature> features;
+    Tinstancetag tag;
+    Tsharedrow<Tfeature> features;
 };
 
 // The one-output network that decides a network branch; arrays are used from 1.

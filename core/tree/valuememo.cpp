@@ -94,14 +94,14 @@ void Tvaluememo::clear() {
 void Tvaluememo::build(Tnode& set, const TData& data) {
     clear();
     const std::size_t n = set.instances.size();
-    for (Telement& e : set.instances)
+    for (const Telement& e : set.instances)
         if (e.features.empty()) return;
     owners_.resize(n);
     classof_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         Telement& e = set.instances[i];
-        e.features[0].intvalue = static_cast<std::int32_t>(i);
-        owners_[i] = e.features.data();
+        e.tag.value = static_cast<std::int32_t>(i);
+        owners_[i] = std::as_const(e).features.data();
         classof_[i] = instanceclass(e, data);
     }
     const int count = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
@@ -124,11 +124,13 @@ void Tvaluememo::build(Tnode& set, const TData& data) {
             const auto at = static_cast<std::size_t>(k);
             const auto b = static_cast<std::size_t>(k - from);
             const Tfeaturekind kind = data.featuredefs[at].kind;
-            held[b] = n > 0 && at < set.instances[0].features.size() ? set.instances[0].features[at].kind : String;
+            held[b] = n > 0 && at < set.instances[0].features.size()
+                          ? std::as_const(set.instances[0].features)[at].kind
+                          : String;
             usable[b] = (kind == Real || kind == Integer) && (held[b] == Real || held[b] == Integer);
         }
         for (std::size_t i = 0; i < n; ++i) {
-            const std::vector<Tfeature>& f = set.instances[i].features;
+            const Tsharedrow<Tfeature>& f = set.instances[i].features;
             for (int k = from; k <= upto; ++k) {
                 const auto at = static_cast<std::size_t>(k);
                 const auto b = static_cast<std::size_t>(k - from);
@@ -250,7 +252,7 @@ bool Tvaluememo::look(const Tnode& set) {
     looked_.reserve(set.instances.size());
     for (const Telement& e : set.instances) {
         if (e.features.empty()) return false;
-        const std::int32_t id = e.features[0].intvalue;
+        const std::int32_t id = e.tag.value;
         if (id < 0 || static_cast<std::size_t>(id) >= owners_.size() || owners_[static_cast<std::size_t>(id)] != e.features.data())
             return false;
         const auto at = static_cast<std::size_t>(id);
@@ -389,7 +391,7 @@ void Tvaluememo::split(const Tnode& node) {
     std::vector<std::size_t> sizes;
     for (std::size_t c = 0; c < node.children.size(); ++c) {
         for (const Telement& e : node.children[c]->instances) {
-            const std::int32_t id = e.features.empty() ? -1 : e.features[0].intvalue;
+            const std::int32_t id = e.features.empty() ? -1 : e.tag.value;
             if (id < 0 || static_cast<std::size_t>(id) >= owners_.size() ||
                 owners_[static_cast<std::size_t>(id)] != e.features.data())
                 return;

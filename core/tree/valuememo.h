@@ -12,10 +12,10 @@
 // read back once, and every instance given the index of its number. A node's
 // list is then its instances' numbers in first-seen order, one pass.
 //
-// The instances carry their index in their feature 0, which is never read,
-// and the memo knows each instance by its feature array, which moves with
-// it from node to node; a set whose instances it does not know is left to
-// the texts.
+// The instances carry their index in their tag, and the memo knows each
+// instance by its tag and its feature row, which move with it from node to
+// node (a copy starts without a tag); a set whose instances it does not know
+// is left to the texts.
 //
 // The sorted orders are kept too: per feature, the instances in ascending
 // order of value, each node's instances one segment of it. When a node

@@ -129,6 +129,22 @@ TEST(Valuememo, LeavesWhatItDoesNotKnowToTheTexts) {
     EXPECT_FALSE(memo.look(*set));
 }
 
+// The run's curve copies share the training set's rows; the memo still
+// knows the set it learned, and not the copy.
+TEST(Valuememo, KnowsTheSetBesideACopySharingItsRows) {
+    const TData data = definition();
+    Pnode set = newset();
+    for (int i = 0; i < 6; ++i) addinstance(*set, instance(0.5 * i, 6 - i));
+    Pnode copy;
+    copyset(*set, copy, true);
+    Tvaluememo memo;
+    memo.build(*set, data);
+    ASSERT_TRUE(memo.look(*set));
+    expectsame(memo.numbers(1), fromtexts(*set, 1));
+    EXPECT_FALSE(memo.look(*copy));
+    for (const Telement& e : set->instances) EXPECT_TRUE(e.features.shared());
+}
+
 std::vector<std::uint64_t> bitsof(const std::vector<double>& v) {
     std::vector<std::uint64_t> bits;
     for (const double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
