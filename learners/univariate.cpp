@@ -1,7 +1,9 @@
 #include "learners/univariate.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,18 +14,25 @@
 namespace varno {
 namespace {
 
+// Looked up by the instances' texts as they stand, without a copy of each.
+struct Ttexthash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using Tparts = std::unordered_map<std::string, int, Ttexthash, std::equal_to<>>;
+
 // The part (from 1) of each listed value text; the list's texts are distinct.
-std::unordered_map<std::string, int> partsof(const std::vector<std::string>& values) {
-    std::unordered_map<std::string, int> parts;
+Tparts partsof(const std::vector<std::string>& values) {
+    Tparts parts;
     for (std::size_t i = 0; i < values.size(); ++i) parts.emplace(values[i], static_cast<int>(i) + 1);
     return parts;
 }
 
 // The part of the instance's text of feature k; 0 for none.
-int partof(const Telement& e, int k, const std::unordered_map<std::string, int>& parts) {
+int partof(const Telement& e, int k, const Tparts& parts) {
     const auto at = static_cast<std::size_t>(k);
     if (at >= e.features.size()) return 0;
-    const auto found = parts.find(e.features[at].text);
+    const auto found = parts.find(e.features[at].text.view());
     return found == parts.end() ? 0 : found->second;
 }
 

@@ -163,7 +163,7 @@ Status writedefinition(const std::filesystem::path& file, const Tnode& set, cons
         if (kind == String || kind == ClassDef) {
             std::unordered_set<std::string> seen;
             for (const Telement& e : set.instances) {
-                const std::string& text = e.features[k].text;
+                const std::string text(e.features[k].text);
                 if (!seen.insert(text).second) continue;
                 if (Status s = storable(text, static_cast<int>(k), data); !s) return s;
                 out += text + ";";

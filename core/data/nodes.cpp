@@ -113,7 +113,7 @@ struct Tfoldedequal {
 class Ttally {
 public:
     // The place (from 1) of the text's value; 0 for "?".
-    std::size_t add(const std::string& text) {
+    std::size_t add(std::string_view text) {
         if (text == kMissing) return 0;
         std::size_t position = 0;
         if (latest_ != 0 && same_(seen_[latest_ - 1], text)) {
@@ -125,7 +125,7 @@ public:
             position = found->second;
         }
         if (position == 0) {
-            distinct.texts.push_back(text);
+            distinct.texts.emplace_back(text);
             distinct.counters.push_back(0);
             seen_.push_back(text);
             position = seen_.size();
@@ -219,7 +219,7 @@ std::vector<std::string> distinctvalues(const Tnode& node, int k, std::vector<st
     places.clear();
     places.reserve(node.instances.size());
     for (const Telement& e : node.instances) {
-        const std::string& text = e.features[static_cast<std::size_t>(k)].text;
+        const std::string_view text = e.features[static_cast<std::size_t>(k)].text;
         const std::size_t place = tally.add(text);
         const bool listed = place != 0 && text == tally.distinct.texts[place - 1];
         places.push_back(listed ? static_cast<std::int32_t>(place) : 0);

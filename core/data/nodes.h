@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/data/featurerow.h"
+#include "core/data/valuetext.h"
 #include "platform/matrix.h"
 
 namespace varno {
@@ -19,18 +21,19 @@ enum Tfeaturekind : std::uint8_t { String = 0, Real = 1, Integer = 2, ClassDef =
 
 inline const std::string kMissing = "?";
 
-// One value of one instance. The kind is kept last, so it shares the
-// integer's word instead of padding one of its own (a set holds one per value).
+// One value of one instance, in 24 bytes (a set holds one per value): the
+// number, the integer, then the text and the kind packed behind them.
 struct Tfeature {
     Tfeature() = default;
-    Tfeature(Tfeaturekind kind, std::string text, double realvalue, std::int32_t intvalue)
-        : text(std::move(text)), realvalue(realvalue), intvalue(intvalue), kind(kind) {}
+    Tfeature(Tfeaturekind kind, std::string_view text, double realvalue, std::int32_t intvalue)
+        : realvalue(realvalue), intvalue(intvalue), text(text), kind(kind) {}
 
-    std::string text;         // the value as read; "?" is missing
     double realvalue = 0.0;   // Real values, z-scores and one-hot inputs
     std::int32_t intvalue = 0;
+    Tvaluetext text;          // the value as read; "?" is missing
     Tfeaturekind kind = String;
 };
+static_assert(sizeof(Tfeature) == 24);
 
 // A number a learner gives an instance while it grows a tree from the set,
 // which moves with the instance and is not copied: a copy starts unnumbered.

@@ -19,7 +19,7 @@ bool isnumeric(Tfeaturekind kind) { return kind == Real || kind == Integer; }
 
 // Position (from 1) of the first listed value exactly equal to text; 0 when
 // the list does not hold it.
-int listposition(const std::vector<std::string>& values, const std::string& text) {
+int listposition(const std::vector<std::string>& values, std::string_view text) {
     const auto it = std::find(values.begin(), values.end(), text);
     return it == values.end() ? 0 : static_cast<int>(it - values.begin()) + 1;
 }
@@ -100,7 +100,7 @@ std::optional<std::string> unlistedvalue(const Tnode& train, const Tnode& test, 
         for (const Tnode* set : {&train, &test})
             for (const Telement& e : set->instances) {
                 if (e.features.size() <= at(j)) continue;
-                const std::string& text = e.features[at(j)].text;
+                const Tvaluetext& text = e.features[at(j)].text;
                 if (listposition(def.values, text) == 0)
                     return "The value \"" + text + "\" of feature " + formatint(j) + " of data set " + data.name +
                            " is not in its value list, so it cannot be expanded for a multivariate run. Press save "

@@ -166,7 +166,7 @@ void Tvaluememo::learntexts(Ttextmemo& memo, const Tnode& set, std::size_t at) {
             memo = {};
             return;
         }
-        const std::string& text = e.features[at].text;
+        const std::string_view text = e.features[at].text;
         if (text == kMissing) {
             memo.textof.push_back(-1);
             continue;
@@ -234,7 +234,6 @@ void Tvaluememo::learnfeature(Tfeaturememo& memo, std::span<const double> column
     }
     // A number no text could give is left to the texts, which offer no cut there.
     if (std::any_of(memo.values.begin(), memo.values.end(), [](double v) { return std::isnan(v); })) return;
-    memo.seen.assign(memo.values.size(), 0);
     memo.sorted = sorted;
     memo.known = true;
 }
@@ -442,6 +441,9 @@ std::optional<std::span<const double>> Tvaluememo::numbers(int k) {
     Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
     if (!memo.known) return std::nullopt;
     byinstance(k);
+    // The stamps are made when a node first lists the feature by numbers:
+    // a growth whose nodes are all segments never needs them.
+    if (memo.seen.size() != memo.values.size()) memo.seen.assign(memo.values.size(), 0u);
     if (++pass_ == 0) {
         for (Tfeaturememo& f : features_) std::fill(f.seen.begin(), f.seen.end(), 0u);
         for (Ttextmemo& t : texts_) std::fill(t.seen.begin(), t.seen.end(), 0u);

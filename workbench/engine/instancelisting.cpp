@@ -31,7 +31,7 @@ Tlistedrow listedrow(const Telement& instance, const TData& data) {
     row.marked = instance.marked;
     for (int k = 1; k <= data.featurecount; ++k)
         row.texts.push_back(static_cast<std::size_t>(k) < instance.features.size()
-                                ? instance.features[static_cast<std::size_t>(k)].text
+                                ? std::string(instance.features[static_cast<std::size_t>(k)].text)
                                 : std::string());
     return row;
 }

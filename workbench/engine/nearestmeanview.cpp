@@ -53,7 +53,7 @@ std::optional<Tlistedrow> meanrow(const TNearestmin& run, int c) {
                 row.texts.push_back(formatint(f.intvalue));
                 break;
             case String:
-                row.texts.push_back(f.text);
+                row.texts.emplace_back(f.text);
                 break;
             case ClassDef:
                 row.texts.emplace_back();
