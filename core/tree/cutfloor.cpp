@@ -54,6 +54,7 @@
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
+#include "core/tree/lowestsum.h"
 
 namespace varno {
 namespace {
@@ -145,21 +146,6 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
         for (std::size_t i = 0; i < pieces; ++i) least = std::min(least, weight(from, end(i)) + weight(end(i + 1), to));
     }
     return least;
-}
-
-// The lowest a[i] + b[i], i < n; four running minima let the sums go side
-// by side.
-double lowestsum(const double* a, const double* b, std::size_t n) {
-    double m0 = kInfinite, m1 = kInfinite, m2 = kInfinite, m3 = kInfinite;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        m0 = std::min(m0, a[i] + b[i]);
-        m1 = std::min(m1, a[i + 1] + b[i + 1]);
-        m2 = std::min(m2, a[i + 2] + b[i + 2]);
-        m3 = std::min(m3, a[i + 3] + b[i + 3]);
-    }
-    for (; i < n; ++i) m0 = std::min(m0, a[i] + b[i]);
-    return std::min(std::min(m0, m1), std::min(m2, m3));
 }
 
 }  // namespace
