@@ -187,11 +187,14 @@ void applynormalization(Tnode& set, const TData& data, const Telement& means, co
         const bool scaled = mean && sd && *sd != 0.0;
         scales.push_back({at(k), scaled, scaled ? *mean : 0.0, scaled ? *sd : 0.0});
     }
-    // Instance by instance, each one's features at hand.
-    for (Telement& e : set.instances)
+    // Instance by instance, each one's features at hand; the row is made the
+    // instance's own once, not at every feature.
+    for (Telement& e : set.instances) {
+        const std::size_t size = e.features.size();
+        Tfeature* const row = e.features.data();
         for (const Tscale& s : scales) {
-            if (s.k >= e.features.size()) continue;
-            Tfeature& f = e.features[s.k];
+            if (s.k >= size) continue;
+            Tfeature& f = row[s.k];
             if (!isnumeric(f.kind)) continue;
             const double x = f.kind == Real ? f.realvalue : f.intvalue;
             f.kind = Real;
@@ -200,6 +203,7 @@ void applynormalization(Tnode& set, const TData& data, const Telement& means, co
             // where the z-score itself does not.
             if (s.scaled && !std::isfinite(x - s.mean)) f.realvalue = x / s.sd - s.mean / s.sd;
         }
+    }
 }
 
 std::optional<std::string> nonfiniterefusal(const TData& data, const std::vector<const Tnode*>& sets,

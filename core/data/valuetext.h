@@ -21,7 +21,13 @@ public:
 
     Tvaluetext() noexcept { setinplace(0); }
     explicit Tvaluetext(std::string_view text) { put(text); }
-    Tvaluetext(const Tvaluetext& other) { put(other.view()); }
+    // A text in place is its bytes: a row's copy copies them as they are.
+    Tvaluetext(const Tvaluetext& other) {
+        if (other.inplace())
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        else
+            put(other.view());
+    }
     Tvaluetext(Tvaluetext&& other) noexcept {
         std::memcpy(bytes_, other.bytes_, sizeof bytes_);
         other.setinplace(0);
