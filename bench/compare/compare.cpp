@@ -166,6 +166,8 @@ public:
         driver_->datasetindex = static_cast<std::int32_t>(index(g));
         driver_->trainfile = g.trainfile;
         driver_->testfile = g.testfile;
+        // As a batch line on stored splits names its runs' pairs before it starts them.
+        driver_->readahead(std::vector<Rundriver::Tfilepair>(static_cast<std::size_t>(runs), {g.trainfile, g.testfile}));
         const auto start = Clock::now();
         for (int r = 1; r <= runs; ++r)
             if (!driver_->runall(letter, Trunsource::separatefiles, ++runno_, 1))

@@ -20,6 +20,8 @@ struct Tfeaturedef {
     double low = 0.0;
     double high = 0.0;
     std::vector<std::string> values;   // listed values of a String feature, from 0
+
+    bool operator==(const Tfeaturedef&) const = default;
 };
 
 // The kind of a catalogue word, compared exactly: "String", "Real" and
@@ -93,6 +95,8 @@ public:
     std::vector<std::int32_t> columns;
     bool catalogued = false;               // the section's columns and kinds were read whole
     bool defined = false;                  // the definition file was read whole
+
+    bool operator==(const TData&) const = default;
 };
 
 }  // namespace varno

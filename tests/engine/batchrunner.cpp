@@ -117,6 +117,44 @@ TEST(Batchrunner, StoredLineRunsEachSplitThenItsExchange) {
                                     "done 1"}));
 }
 
+// Keeps the runs each line names before it starts them.
+class Namingdriver final : public Recordingdriver {
+public:
+    using Recordingdriver::Recordingdriver;
+    void comingruns(const std::vector<Tbatchrun>& runs) override { named.push_back(runs); }
+    std::vector<std::vector<Tbatchrun>> named;
+};
+
+TEST(Batchrunner, AStoredLineNamesItsRunsUpToTheFirstSplitMissing) {
+    TempFolder folder;
+    const std::filesystem::path splits = folder / "set1";
+    for (const std::int32_t split : {2, 3, 5}) {
+        const auto [train, test] = storedsplitfiles(splits, split);
+        writebytes(train, "a\r\n");
+        writebytes(test, "b\r\n");
+    }
+    Namingdriver driver(folder.path());
+    driver.failrun = 9;   // split 4 is missing: the run on it fails, as its read would
+    TOptions options;
+    const Tbatchoutcome outcome = runbatch({"I;1;200;1;T;T;4;R;2;N;", "N;1;S;2-1000000000;"}, kSetting, options, driver);
+    EXPECT_FALSE(outcome.status.ok());
+    EXPECT_EQ(outcome.status.message(), "Batch line 2: Error 1001: File not Found");
+    EXPECT_EQ(outcome.runs, 8);
+    // The random line names nothing; the stored one its runs from split 2
+    // to the first run on split 4, each as it is then started.
+    ASSERT_EQ(driver.named.size(), 1u);
+    std::vector<Tbatchrun> want;
+    for (std::int64_t k = 0; k < 5; ++k) {
+        Tbatchline line;
+        line.mode = Trunmode::stored;
+        line.firstsplit = 2;
+        line.lastsplit = 1000000000;
+        want.push_back(batchrun(line, splits, k, 5));
+    }
+    EXPECT_EQ(driver.named[0], want);
+    EXPECT_EQ(driver.named[0].back().iteration, 4);
+}
+
 TEST(Batchrunner, LinesContinueTheNumberingAndLeaveTheirOptions) {
     TempFolder folder;
     Recordingdriver driver(folder.path());

@@ -497,6 +497,140 @@ TEST_F(RundriverTest, ABatchOnManySlotsPublishesTheRowsOfOneSlotRunNumberForRunN
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// What a batch of runs over pairs told: each message with the run it was
+// told for, how far the runs went, and what they published.
+struct Batchtold {
+    std::vector<std::pair<int, std::string>> messages;
+    int started = 0;
+    std::string refusal;
+    int readerlines = -1;
+    std::map<int, std::vector<std::string>> rows;
+    bool operator==(const Batchtold&) const = default;
+};
+
+TEST_F(RundriverTest, PairsReadAheadTellAndRefuseWhatReadingEachInItsTurnWould) {
+    driver->batchmode = true;
+    const std::vector<std::string> all = lines(kDemo / "iris" / "iris.data");
+    std::string longer, shorter;
+    for (std::size_t i = 0; i < all.size(); ++i) (i % 5 == 2 ? shorter : longer) += all[i] + "\r\n";
+    const fs::path longpath = temp / "sel" / "long.data";
+    const fs::path shortpath = temp / "sel" / "short.data";
+    testing::writebytes(longpath, longer);
+    testing::writebytes(shortpath, shorter);
+    const fs::path bad = temp / "sel" / "bad.data";
+    testing::writebytes(bad, "5.1,3.5,1.4,0.2,Iris-setosa\r\nwide,3.0,1.4,0.2,Iris-setosa\r\n");
+    const fs::path missing = temp / "missing.data";
+    using Pair = Rundriver::Tfilepair;
+    // Ten runs on two pairs, each pair both ways round, as a line on stored
+    // splits makes them, so that a read handed to the wrong run shows.
+    std::vector<Pair> good;
+    for (int r = 0; r < 10; ++r) {
+        const Pair pair = r / 2 % 2 ? Pair{longpath, shortpath} : Pair{trainpath, testpath};
+        good.push_back(r % 2 ? Pair{pair.testfile, pair.trainfile} : pair);
+    }
+    // The runs in turn until one does not start, as a batch runs them.
+    auto batch = [&](const std::vector<Pair>& pairs, int slots, bool named) {
+        host.threads = slots;
+        host.publisher.batchrows.clear();
+        prompter.messages.clear();
+        if (named) driver->readahead(pairs);
+        Batchtold told;
+        for (std::size_t r = 0; r < pairs.size(); ++r) {
+            driver->trainfile = pairs[r].trainfile;
+            driver->testfile = pairs[r].testfile;
+            const auto runno = static_cast<std::int32_t>(r + 1);
+            const std::size_t before = prompter.messages.size();
+            const bool started = driver->runall(r % 3 == 2 ? 'N' : 'I', Trunsource::separatefiles, runno, runno);
+            for (std::size_t i = before; i < prompter.messages.size(); ++i)
+                told.messages.emplace_back(runno, prompter.messages[i]);
+            if (!started) {
+                told.refusal = driver->refusal();
+                break;
+            }
+            ++told.started;
+        }
+        told.readerlines = driver->reader().instancecount();
+        bridge.waituntil([&] {
+            for (int i = 1; i <= driver->usable(); ++i)
+                if (driver->slot(i).run && !driver->slot(i).run->finished) return false;
+            return true;
+        });
+        driver->releaseall();
+        for (auto [row, cells] : host.publisher.batchrows) {
+            cells.resize(3);   // the run time differs
+            told.rows[row] = cells;
+        }
+        return told;
+    };
+    struct Case {
+        int at;      // the run (from 0) whose pair is replaced; -1: none
+        Pair pair;
+    };
+    for (const Case& c : {Case{-1, {}}, Case{0, {missing, testpath}}, Case{3, {trainpath, bad}},
+                          Case{6, {bad, missing}}, Case{9, {longpath, missing}}}) {
+        std::vector<Pair> pairs = good;
+        if (c.at >= 0) pairs[static_cast<std::size_t>(c.at)] = c.pair;
+        const Batchtold one = batch(pairs, 1, false);
+        EXPECT_EQ(one.started, c.at < 0 ? 10 : c.at);
+        EXPECT_EQ(one.rows.size(), static_cast<std::size_t>(one.started));
+        if (c.at >= 0) {
+            ASSERT_EQ(one.messages.size(), 1u) << c.at;
+            EXPECT_EQ(one.messages[0].first, c.at + 1);
+        } else {
+            EXPECT_TRUE(one.messages.empty());
+        }
+        for (const int slots : {1, 3, 8}) EXPECT_EQ(batch(pairs, slots, true), one) << c.at << " at " << slots;
+    }
+}
+
+TEST_F(RundriverTest, APairReadAheadIsTakenOnlyByItsRunAndOnlyAsItsFilesStand) {
+    driver->batchmode = true;
+    host.threads = 4;   // three reads ahead
+    const std::vector<std::string> all = lines(kDemo / "iris" / "iris.data");
+    std::string longer, shorter, fewer;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        (i % 5 == 2 ? shorter : longer) += all[i] + "\r\n";
+        if (i % 4 == 1) fewer += all[i] + "\r\n";
+    }
+    const fs::path longpath = temp / "sel" / "long.data";
+    const fs::path shortpath = temp / "sel" / "short.data";
+    testing::writebytes(longpath, longer);
+    testing::writebytes(shortpath, shorter);
+    using Pair = Rundriver::Tfilepair;
+    const Pair selected{trainpath, testpath};
+    const Pair other{longpath, shortpath};
+    const Pair exchanged{shortpath, longpath};
+    driver->readahead({selected, other, selected, exchanged, other});
+    struct Step {
+        Pair pair;
+        bool rewrite;        // the test file of the selected pair is written anew first
+        int trainlines;
+        int testlines;
+    };
+    for (const Step& step : {
+             Step{selected, false, 90, 60},     // read in its turn; the next three are read ahead
+             Step{other, true, 120, 30},        // taken as read ahead, its files unchanged
+             Step{selected, false, 90, 38},     // its test file changed since it was read ahead
+             Step{other, false, 120, 30},       // named further on: the exchanged pair is passed over
+             Step{exchanged, false, 30, 120},   // no longer named: read in its turn
+             Step{selected, false, 90, 38},
+         }) {
+        if (step.rewrite) {
+            // The reads ahead have long ended by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            testing::writebytes(testpath, fewer);
+        }
+        driver->trainfile = step.pair.trainfile;
+        driver->testfile = step.pair.testfile;
+        ASSERT_TRUE(driver->runall('N', Trunsource::separatefiles, 0, 0)) << step.pair.trainfile;
+        const TRuntype& started = run(kNearestmean);
+        EXPECT_EQ(countinstances(*started.traincopy), step.trainlines) << step.pair.trainfile;
+        EXPECT_EQ(countinstances(*started.testcopy), step.testlines) << step.pair.testfile;
+        EXPECT_EQ(started.datasize, step.testlines);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(RundriverTest, ARequestMadeWhileARunIsSetUpIsRefused) {
     driver->trainfile = temp / "missing.data";
     bool inner = true;

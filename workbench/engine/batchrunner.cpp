@@ -1,6 +1,7 @@
 #include "workbench/engine/batchrunner.h"
 
 #include <limits>
+#include <system_error>
 
 #include "platform/folders.h"
 #include "platform/numbertext.h"
@@ -14,6 +15,22 @@ Status online(std::size_t index, const Status& status) {
     return Status::failure("Batch line " + formatint(static_cast<std::int64_t>(index + 1)) + ": " + status.message());
 }
 
+// The line's runs on stored splits up to the first whose files are not both
+// there, where the line stops: a range far beyond the splits there are names
+// no more runs than there are splits.
+std::vector<Tbatchrun> comingruns(const Tbatchline& line, const std::filesystem::path& folder, std::int64_t count,
+                                  std::int32_t first) {
+    std::vector<Tbatchrun> runs;
+    for (std::int64_t k = 0; k < count; ++k) {
+        runs.push_back(batchrun(line, folder, k, first));
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(runs.back().trainfile, error) ||
+            !std::filesystem::is_regular_file(runs.back().testfile, error))
+            break;
+    }
+    return runs;
+}
+
 // Runs the line's runs from the number after `runs`, advancing it; stops
 // early, setting stopped, when the driver asks.
 Status runline(const Tbatchline& line, Batchdriver& driver, std::int32_t& runs, bool& stopped) {
@@ -23,6 +40,7 @@ Status runline(const Tbatchline& line, Batchdriver& driver, std::int32_t& runs, 
     const std::filesystem::path folder = driver.splitfolder(line.datasetindex);
     const std::int32_t first = runs + 1;
     driver.linebegins(count);
+    if (line.mode == Trunmode::stored) driver.comingruns(comingruns(line, folder, count, first));
     for (std::int64_t k = 0; k < count; ++k) {
         if (driver.stopping()) {
             stopped = true;

@@ -35,6 +35,11 @@ public:
     // to trainfile, its test half to testfile.
     virtual Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) = 0;
 
+    // A line on stored splits is about to start these runs, in this order,
+    // each through startrun: its runs up to the first whose files are not
+    // both there (the line stops there at the latest).
+    virtual void comingruns(const std::vector<Tbatchrun>& /*runs*/) {}
+
     // The batch is to stop (the window is closing): no further run starts.
     virtual bool stopping() { return false; }
 

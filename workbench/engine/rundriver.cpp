@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -73,7 +75,60 @@ struct Theldread {
     }
 };
 
+// What a read in its turn would find of a file: whether it is there, its
+// size and when it was written last.
+struct Tstamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const Tstamp&) const = default;
+};
+
+Tstamp stampof(const std::filesystem::path& file) {
+    std::error_code error;
+    Tstamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error) return Tstamp{};
+    stamp.written = std::filesystem::last_write_time(file, error);
+    if (error) return Tstamp{};
+    stamp.exists = true;
+    return stamp;
+}
+
+// Both files of a pair read at once, the training file on a helper thread,
+// each held until its turn to be told.
+struct Tpairread {
+    Rundriver::Tfilepair files;
+    Theldread train;
+    Theldread test;
+
+    void read(const TData& data) {
+        sidebyside([&] { train.load(files.trainfile, data); }, [&] { test.load(files.testfile, data); });
+    }
+};
+
 }  // namespace
+
+// A pair read ahead on a thread of its own, by the definition of the run
+// set up when it began and of the files as they stood then.
+struct Rundriver::Taheadread {
+    Tpairread pair;
+    TData definition;
+    Tstamp trainstamp;
+    Tstamp teststamp;
+    std::exception_ptr error;   // the thread's own, beyond what the reads hold
+    std::thread thread;
+
+    ~Taheadread() { finish(); }
+    void finish() {
+        if (thread.joinable()) thread.join();
+    }
+    // Whether a read in its turn by this definition would read the same.
+    bool holds(const TData& data) const {
+        return definition == data && stampof(pair.files.trainfile) == trainstamp &&
+               stampof(pair.files.testfile) == teststamp;
+    }
+};
 
 struct Rundriver::Tsetup {
     TData current;                        // made for this run; becomes its page's definition
@@ -91,6 +146,7 @@ struct Rundriver::Tsetup {
 Rundriver::Rundriver(const Rundriverlinks& links) : links_(links), slots_(1) {}
 
 Rundriver::~Rundriver() {
+    dropahead();
     terminateall();
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) slot->run.reset();
 }
@@ -139,7 +195,10 @@ bool Rundriver::runall(char kind, Trunsource source, std::int32_t runno, std::in
     } catch (const std::exception& error) {
         refuse(std::string("The run could not be set up: ") + error.what());
     }
-    if (!started) lastslot_[learner] = previous;
+    if (!started) {
+        lastslot_[learner] = previous;
+        dropahead();
+    }
     return started;
 }
 
@@ -272,22 +331,77 @@ bool Rundriver::readpair(Tsetup& s, const TData& data) {
         s.datasize = reader_.instancecount();   // of the test file, read last
         return true;
     }
-    // Both files are read at once, the training file on a helper thread. The
-    // test file counts as read only when the training file reads, so what its
-    // read told is told, and its failure counts, only then; the driver's
-    // reader is left as reading one after the other leaves it.
-    Theldread train;
-    Theldread test;
-    sidebyside([&] { train.load(s.trainfile, data); }, [&] { test.load(s.testfile, data); });
-    if (!train.tell()) return unread(s.trainfile);
-    reader_ = std::move(train.reader);
-    if (!test.tell()) return unread(s.testfile);
-    reader_ = std::move(test.reader);
-    s.train = std::move(train.set);
-    s.test = std::move(test.set);
+    // Both files are read at once, or were read ahead. The test file counts
+    // as read only when the training file reads, so what its read told is
+    // told, and its failure counts, only then; the driver's reader is left as
+    // reading one after the other leaves it.
+    const Tfilepair files{s.trainfile, s.testfile};
+    std::unique_ptr<Taheadread> ahead = takeahead(files, data);
+    launchahead(data);
+    Tpairread inturn{files, {}, {}};
+    if (!ahead) inturn.read(data);
+    Tpairread& pair = ahead ? ahead->pair : inturn;
+    if (!pair.train.tell()) return unread(s.trainfile);
+    reader_ = std::move(pair.train.reader);
+    if (!pair.test.tell()) return unread(s.testfile);
+    reader_ = std::move(pair.test.reader);
+    s.train = std::move(pair.train.set);
+    s.test = std::move(pair.test.set);
     s.datasize = reader_.instancecount();   // of the test file, read last
     return true;
 }
+
+void Rundriver::readahead(std::vector<Tfilepair> pairs) {
+    if (busy_) throw std::logic_error("reads ahead are named while a run is being set up");
+    dropahead();
+    for (Tfilepair& files : pairs) coming_.push_back(Tcoming{std::move(files), nullptr});
+}
+
+std::unique_ptr<Rundriver::Taheadread> Rundriver::takeahead(const Tfilepair& files, const TData& data) {
+    // The pairs named before this one were not read here (their runs went
+    // elsewhere, or the runs no longer go as named): their reads are dropped.
+    const auto next = std::find_if(coming_.begin(), coming_.end(), [&](const Tcoming& c) { return c.files == files; });
+    if (next == coming_.end()) {
+        dropahead();
+        return nullptr;
+    }
+    std::unique_ptr<Taheadread> read = std::move(next->read);
+    coming_.erase(coming_.begin(), next + 1);
+    if (!read) return nullptr;
+    read->finish();
+    if (!read->holds(data)) return nullptr;
+    if (read->error) std::rethrow_exception(read->error);
+    return read;
+}
+
+void Rundriver::launchahead(const TData& data) {
+    // "Max Threads" 1 runs one thing at a time: no read goes on beside the run.
+    const std::size_t due = at(std::max(links_.host.maxthreads(), 1) - 1);
+    for (std::size_t i = 0; i < std::min(due, coming_.size()); ++i) {
+        Tcoming& coming = coming_[i];
+        if (coming.read || istablefile(coming.files.trainfile) || istablefile(coming.files.testfile)) continue;
+        auto read = std::make_unique<Taheadread>();
+        read->pair.files = coming.files;
+        read->definition = data;
+        read->trainstamp = stampof(coming.files.trainfile);
+        read->teststamp = stampof(coming.files.testfile);
+        Taheadread& r = *read;
+        try {
+            read->thread = std::thread([&r] {
+                try {
+                    r.pair.read(r.definition);
+                } catch (...) {
+                    r.error = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            return;   // no thread to be had: the runs read in their turn
+        }
+        coming.read = std::move(read);
+    }
+}
+
+void Rundriver::dropahead() { coming_.clear(); }
 
 bool Rundriver::unread(const std::filesystem::path& file) {
     refusal_ = "The file " + file.string() + " could not be read, so no run was started.";
@@ -366,11 +480,13 @@ std::function<void()> Rundriver::serving() {
 void Rundriver::stopall() {
     stopped_ = true;
     terminateall();
+    dropahead();
 }
 
 void Rundriver::releaseall() {
     if (busy_) throw std::logic_error("runs are released while a run is being set up");
     Busy busy(busy_);
+    dropahead();
     terminateall();
     for (int i = usable(); i >= 1; --i)
         if (slots_[at(i)].run) release(i);

@@ -18,6 +18,7 @@
 // the window stops the runs instead (stopall).
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -131,6 +132,27 @@ public:
     // tests on its training half. Call with batchmode set and the line's
     // option values in force; the failure says why no run started.
     Status startbatchrun(const Tbatchline& line, const Tbatchrun& run);
+    // A pair of files a run reads: the training file and the test file.
+    struct Tfilepair {
+        std::filesystem::path trainfile;
+        std::filesystem::path testfile;
+        bool operator==(const Tfilepair&) const = default;
+    };
+    // The pairs the coming runs read, in the order of the runs, each after
+    // any exchange (a batch's stored splits). While a run is set up, the
+    // pairs of the runs after it, as many as "Max Threads" less one, are read
+    // ahead on helper threads, each file by a reader of its own, so that the
+    // reads of several runs overlap. A run that reads the next pair named
+    // takes its read ahead when it was made by the run's own definition and
+    // neither file has changed since; else it reads the pair in its turn.
+    // What a read ahead tells, and its failure, count only when the run that
+    // takes it is set up, so the runs tell what reading each pair in its turn
+    // would; a read no run takes is dropped untold. A run that reads a pair
+    // named further on drops the ones before it; a run that reads a pair not
+    // named, or that does not start, drops them all, and so do releaseall
+    // and stopall. Refused (logic_error) while a run is set up.
+    void readahead(std::vector<Tfilepair> pairs);
+
     // Writes the half split that the latest run on the data file drew as a
     // stored split: its training half to trainfile, its test half to testfile.
     Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile);
@@ -182,6 +204,12 @@ public:
 
 private:
     struct Tsetup;
+    struct Taheadread;
+    // A pair named for a coming run, and its read once started.
+    struct Tcoming {
+        Tfilepair files;
+        std::unique_ptr<Taheadread> read;
+    };
     struct Thalves {
         std::int32_t datasetindex = -1;
         std::int32_t datasize = 0;
@@ -201,6 +229,12 @@ private:
     bool readsets(Tsetup& s, Trunsource source);
     // The selected pair (after any exchange) into the set-up's sets.
     bool readpair(Tsetup& s, const TData& data);
+    // The read ahead of the pair, when the pair is named and its read still
+    // holds for the definition; the pairs named before it are dropped.
+    std::unique_ptr<Taheadread> takeahead(const Tfilepair& files, const TData& data);
+    // Starts the reads ahead that are due, by the definition.
+    void launchahead(const TData& data);
+    void dropahead();
     bool readfile(Pnode& set, const std::filesystem::path& file, const TData& data);
     // Records that the file could not be read; false.
     bool unread(const std::filesystem::path& file);
@@ -228,6 +262,7 @@ private:
     std::string refusal_;
     bool busy_ = false;   // a run is being set up, or runs are being released
     bool stopped_ = false;
+    std::deque<Tcoming> coming_;   // the pairs named for the coming runs
     Rundisposal disposal_;   // frees the released runs
 };
 

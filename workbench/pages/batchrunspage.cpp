@@ -88,6 +88,12 @@ public:
             if (std::optional<Status> queued = page_.jobqueue_(line, run)) return *queued;
         return page_.state_.driver.startbatchrun(line, run);
     }
+    // The runs that go to clients are skipped by the driver's reads ahead.
+    void comingruns(const std::vector<Tbatchrun>& runs) override {
+        std::vector<Rundriver::Tfilepair> pairs;
+        for (const Tbatchrun& run : runs) pairs.push_back({run.trainfile, run.testfile});
+        page_.state_.driver.readahead(std::move(pairs));
+    }
     Status storesplit(const std::filesystem::path& trainfile, const std::filesystem::path& testfile) override {
         return page_.state_.driver.storesplit(trainfile, testfile);
     }
