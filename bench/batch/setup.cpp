@@ -3,7 +3,8 @@
 // split's two files read, the curve copies made, the prune set and the class
 // weights) and the release of the run before. The run itself is a stand-in
 // that ends at once, so the time is the main thread's alone: its wall time,
-// since the set-up hands work to helper threads.
+// since the set-up hands work to helper threads. With one slot each pair is
+// read in its run's turn; with fifteen the coming pairs are read ahead.
 //
 // On the comparison's continuous set (10,000 x 100 Real values, 6
 // significant digits, a stored split of 5,000 and 5,000), and on a tenth of it.
@@ -60,8 +61,9 @@ public:
 class Host final : public Rundriverhost {
 public:
     explicit Host(Mainbridge& bridge) : bridge_(bridge) {}
+    int threads = 1;
     Runlinks runlinks(int) override { return Runlinks{bridge_, view_, publisher_, false}; }
-    int maxthreads() override { return 1; }
+    int maxthreads() override { return threads; }
     void forgetrun(int, const TRuntype&) override {}
     void setviewcolumns(const std::vector<std::string>&) override {}
 
@@ -89,14 +91,17 @@ struct Generated {
     compare::Tgenerated set;
 };
 
-void BM_BatchRunSetupAndRelease(benchmark::State& state) {
+// Runs on the stored split of so many instances with so many slots, the
+// pairs of the coming runs named as a batch line names them.
+void batchsetups(benchmark::State& state, int instances, int slots) {
     static Generated small(1000);
     static Generated large(10000);
-    const Generated& g = state.range(0) == 1000 ? small : large;
+    const Generated& g = instances == 1000 ? small : large;
     Silentprompter quiet;
     Prompter* previous = setprompter(&quiet);
     Mainbridge bridge;
     Host host(bridge);
+    host.threads = slots;
     TIniFile catalogue;
     if (!catalogue.load(g.datadir / kCataloguename)) throw std::runtime_error("the catalogue does not read");
     std::vector<TData> datasets;
@@ -113,16 +118,27 @@ void BM_BatchRunSetupAndRelease(benchmark::State& state) {
     driver.batchmode = true;
     driver.trainfile = g.set.trainfile;
     driver.testfile = g.set.testfile;
+    driver.readahead(std::vector<Rundriver::Tfilepair>(static_cast<std::size_t>(state.max_iterations),
+                                                        {g.set.trainfile, g.set.testfile}));
     std::int32_t runno = 0;
     for (auto _ : state) {
-        // With one slot each run waits for the one before, which has ended
-        // by then, and releases it.
+        // Each run finds the one before ended and releases it.
         if (!driver.runall('I', Trunsource::separatefiles, ++runno, 1)) state.SkipWithError("no run started");
     }
     driver.releaseall();
     setprompter(previous);
 }
+
+// With one slot every set-up reads its pair in its turn.
+void BM_BatchRunSetupAndRelease(benchmark::State& state) { batchsetups(state, static_cast<int>(state.range(0)), 1); }
+
+// With all of a machine's slots the pairs are read ahead while the runs
+// before are set up: the main thread's share is what is left of the set-up,
+// and waiting for the reads ahead when it outruns them.
+void BM_BatchRunSetupReadAhead(benchmark::State& state) { batchsetups(state, static_cast<int>(state.range(0)), 15); }
+
 BENCHMARK(BM_BatchRunSetupAndRelease)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchRunSetupReadAhead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace varno

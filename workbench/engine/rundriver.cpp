@@ -23,6 +23,9 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// Pairs read ahead at most at once.
+constexpr std::size_t kAheadreads = 2;
+
 // Holds the flag while the driver sets up or releases runs.
 class Busy {
 public:
@@ -376,8 +379,15 @@ std::unique_ptr<Rundriver::Taheadread> Rundriver::takeahead(const Tfilepair& fil
 
 void Rundriver::launchahead(const TData& data) {
     // "Max Threads" 1 runs one thing at a time: no read goes on beside the run.
-    const std::size_t due = at(std::max(links_.host.maxthreads(), 1) - 1);
-    for (std::size_t i = 0; i < std::min(due, coming_.size()); ++i) {
+    // Beyond it, two reads ahead keep pace with the runs' starts, and more
+    // only make many threads grow their allocator's heaps at once, which the
+    // kernel serializes (a batch of 30 runs on 15 slots spent four times the
+    // system time with fourteen).
+    const std::size_t due = std::min<std::size_t>(at(std::max(links_.host.maxthreads(), 1) - 1), kAheadreads);
+    std::size_t going = 0;
+    for (const Tcoming& coming : coming_)
+        if (coming.read) ++going;
+    for (std::size_t i = 0; i < coming_.size() && going < due; ++i) {
         Tcoming& coming = coming_[i];
         if (coming.read || istablefile(coming.files.trainfile) || istablefile(coming.files.testfile)) continue;
         auto read = std::make_unique<Taheadread>();
@@ -398,6 +408,7 @@ void Rundriver::launchahead(const TData& data) {
             return;   // no thread to be had: the runs read in their turn
         }
         coming.read = std::move(read);
+        ++going;
     }
 }
 
