@@ -355,8 +355,9 @@ bool Rundriver::readpair(Tsetup& s, const TData& data) {
 }
 
 void Rundriver::readahead(std::vector<Tfilepair> pairs) {
-    if (busy_) throw std::logic_error("reads ahead are named while a run is being set up");
     dropahead();
+    // What a box shown during a set-up brings names nothing: the runs read in their turn.
+    if (busy_) return;
     for (Tfilepair& files : pairs) coming_.push_back(Tcoming{std::move(files), nullptr});
 }
 

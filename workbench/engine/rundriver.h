@@ -140,9 +140,9 @@ public:
     };
     // The pairs the coming runs read, in the order of the runs, each after
     // any exchange (a batch's stored splits). While a run is set up, the
-    // pairs of the runs after it, as many as "Max Threads" less one, are read
-    // ahead on helper threads, each file by a reader of its own, so that the
-    // reads of several runs overlap. A run that reads the next pair named
+    // pairs of the next runs, two at most and fewer than "Max Threads", are
+    // read ahead on helper threads, each file by a reader of its own, so that
+    // a run's set-up finds its pair read. A run that reads the next pair named
     // takes its read ahead when it was made by the run's own definition and
     // neither file has changed since; else it reads the pair in its turn.
     // What a read ahead tells, and its failure, count only when the run that
@@ -150,7 +150,7 @@ public:
     // would; a read no run takes is dropped untold. A run that reads a pair
     // named further on drops the ones before it; a run that reads a pair not
     // named, or that does not start, drops them all, and so do releaseall
-    // and stopall. Refused (logic_error) while a run is set up.
+    // and stopall. While a run is set up nothing is named.
     void readahead(std::vector<Tfilepair> pairs);
 
     // Writes the half split that the latest run on the data file drew as a
