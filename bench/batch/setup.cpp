@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/compare/generate.h"
+#include "bench/driverhost.h"
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
 #include "platform/inifile.h"
@@ -49,30 +50,6 @@ protected:
     void Execute() override {}
 };
 
-class Silentpublisher final : public Publisher {
-public:
-    void setbatchstatus(int, const std::string&) override {}
-    void setbatchrow(int, const std::vector<Batchcell>&) override {}
-    void sendresult(const std::string&) override {}
-    void sendfailure(std::int32_t, std::int32_t, const std::string&) override {}
-    void treesaved(const fs::path&) override {}
-};
-
-class Host final : public Rundriverhost {
-public:
-    explicit Host(Mainbridge& bridge) : bridge_(bridge) {}
-    int threads = 1;
-    Runlinks runlinks(int) override { return Runlinks{bridge_, view_, publisher_, false}; }
-    int maxthreads() override { return threads; }
-    void forgetrun(int, const TRuntype&) override {}
-    void setviewcolumns(const std::vector<std::string>&) override {}
-
-private:
-    Mainbridge& bridge_;
-    Unshownview view_;
-    Silentpublisher publisher_;
-};
-
 // The generated set of so many instances in a folder of its own, removed at exit.
 struct Generated {
     explicit Generated(int instances)
@@ -100,7 +77,7 @@ void batchsetups(benchmark::State& state, int instances, int slots) {
     Silentprompter quiet;
     Prompter* previous = setprompter(&quiet);
     Mainbridge bridge;
-    Host host(bridge);
+    Benchhost<> host(bridge);
     host.threads = slots;
     TIniFile catalogue;
     if (!catalogue.load(g.datadir / kCataloguename)) throw std::runtime_error("the catalogue does not read");

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "bench/compare/generate.h"
+#include "bench/driverhost.h"
 #include "core/data/catalogue.h"
 #include "core/data/datafile.h"
 #include "core/data/dataset.h"
@@ -98,29 +99,19 @@ struct Tended {
     double seconds = 0.0;
 };
 
-class Publishing final : public Publisher {
+class Publishing final : public Silentpublisher {
 public:
     std::map<int, Tended> rows;   // by run number
-    void setbatchstatus(int, const std::string&) override {}
     void setbatchrow(int row, const std::vector<Batchcell>& cells) override {
         Tended& ended = rows[row];
         if (cells.size() > 1 && cells[1]) ended.score = *cells[1];
         if (cells.size() > 2 && cells[2]) ended.nodes = *cells[2];
     }
-    void sendresult(const std::string&) override {}
-    void sendfailure(std::int32_t, std::int32_t, const std::string&) override {}
-    void treesaved(const fs::path&) override {}
 };
 
-class Host final : public Rundriverhost {
+class Host final : public Benchhost<Publishing> {
 public:
-    explicit Host(Mainbridge& bridge) : bridge_(bridge) {}
-    int threads = 1;
-    Publishing publisher;
-    Runlinks runlinks(int learner) override {
-        return Runlinks{bridge_, views_.at(static_cast<std::size_t>(learner)), publisher, false};
-    }
-    int maxthreads() override { return threads; }
+    using Benchhost::Benchhost;
     // The tree of a run that grew one is saved here before the run goes, for its digest.
     fs::path treefile;
     void forgetrun(int, const TRuntype& run) override {
@@ -131,11 +122,6 @@ public:
             ended.tree = digest(treefile);
         }
     }
-    void setviewcolumns(const std::vector<std::string>&) override {}
-
-private:
-    Mainbridge& bridge_;
-    std::array<Unshownview, kLearnercount> views_;
 };
 
 class Bench {

@@ -5,26 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/counteddata.h"
+
 namespace varno {
 namespace {
 
-// A definition with the given counts of String, Integer and Real features
-// besides the class, and the given class sizes.
-TData counted(int strings, int integers, int reals, std::vector<std::int32_t> sizes) {
-    TData d;
-    d.stringcount = strings;
-    d.integercount = integers;
-    d.realcount = reals;
-    d.numericcount = integers + reals;
-    d.featurecount = strings + integers + reals + 1;
-    d.classcount = static_cast<std::int32_t>(sizes.size());
-    d.classsizes = {0};
-    for (std::int32_t s : sizes) {
-        d.classsizes.push_back(s);
-        d.instancecount += s;
-    }
-    return d;
-}
+using testing::counted;
 
 TEST(Categories, FeatureKinds) {
     struct Case {

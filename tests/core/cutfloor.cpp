@@ -6,48 +6,33 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
 #include "core/tree/keyhistogram.h"
+#include "tests/support/cutfeature.h"
 
 namespace varno {
 namespace {
 
-struct Tnodefeature {
-    std::vector<double> keys;
-    std::vector<int> classes;
-    std::vector<double> values;    // the value list
-    std::vector<double> weights;   // from 1
-    int classcount = 2;
-    int criterion = InformationGain;
-};
-
-std::string describe(const Tnodefeature& s, int most) {
-    std::ostringstream out;
-    out.precision(17);
-    out << "most " << most << ", criterion " << s.criterion << ", classes " << s.classcount << "\nkeys/classes:";
-    for (std::size_t i = 0; i < s.keys.size(); ++i) out << ' ' << s.keys[i] << '/' << s.classes[i];
-    out << "\nweights:";
-    for (const double w : s.weights) out << ' ' << w;
-    return out.str();
-}
+using testing::describe;
+using testing::drawweights;
+using testing::kNearoffsets;
+using testing::searchof;
+using testing::Tfeatureset;
 
 // Keys from a pool of few values, some closer than 0.0001, with runs of one
 // class, ties, unknown classes and weights that are not whole numbers; the
 // value list is the distinct keys in first-seen order, now and then with an
 // entry no key shows or one that holds no number.
-Tnodefeature randomnode(std::mt19937& random, int distinct, int instances) {
+Tfeatureset randomnode(std::mt19937& random, int distinct, int instances) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    Tnodefeature s;
+    Tfeatureset s;
     s.classcount = 2 + pick(4);
     s.criterion = pick(3);
-    static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015, -0.00005, 0.5};
     std::vector<double> pool;
-    for (int i = 0; i < distinct; ++i) pool.push_back(pick(2 * distinct) * 0.25 - distinct * 0.25 + offsets[pick(7)]);
+    for (int i = 0; i < distinct; ++i) pool.push_back(pick(2 * distinct) * 0.25 - distinct * 0.25 + kNearoffsets[pick(7)]);
     const int layout = pick(4);   // 0 random classes, 1 runs of one class, 2 sorted classes, 3 one class mostly
     for (int i = 0; i < instances; ++i) {
         const int v = pick(static_cast<int>(pool.size()));
@@ -61,13 +46,10 @@ Tnodefeature randomnode(std::mt19937& random, int distinct, int instances) {
     }
     for (const double k : s.keys)
         if (std::find(s.values.begin(), s.values.end(), k) == s.values.end()) s.values.push_back(k);
-    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + offsets[pick(7)]);
+    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + kNearoffsets[pick(7)]);
     if (pick(10) == 0) s.values.insert(s.values.begin(), std::numeric_limits<double>::quiet_NaN());
-    s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
-    if (pick(2) == 0) {
-        static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1e-3, 1000.0};
-        for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = ratios[pick(8)];
-    }
+    static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1e-3, 1000.0};
+    drawweights(s, random, ratios);
     return s;
 }
 
@@ -86,8 +68,8 @@ TEST(Cutfloor, NeverAboveTheSearchedMerit) {
     int tight = 0, tightpasses = 0;
     for (const Tsize& size : sizes)
         for (int round = 0; round < size.rounds; ++round) {
-            const Tnodefeature s = randomnode(random, size.distinct, size.instances);
-            const Tcutsearch search(s.keys, s.classes, s.values, s.weights, s.classcount, s.criterion, size.most);
+            const Tfeatureset s = randomnode(random, size.distinct, size.instances);
+            const Tcutsearch search = searchof(s, size.most);
             const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
             const std::vector<double> floors = cutmeritfloors(histogram, s.weights, s.criterion, size.most);
             const std::vector<double> coarse = cutmeritfloors(histogram, s.weights, s.criterion, size.most, 8);
@@ -119,7 +101,7 @@ TEST(Cutfloor, NeverAboveTheSearchedMerit) {
 // On a node whose classes part at a few values a floor of enough cuts is 0,
 // and of fewer cuts it is well above 0: the floor sees the limit on cuts.
 TEST(Cutfloor, SeesTheNumberOfCuts) {
-    Tnodefeature s;
+    Tfeatureset s;
     for (int i = 0; i < 400; ++i) {
         s.keys.push_back(i);
         s.classes.push_back(1 + (i / 100) % 2);   // four runs: 1 2 1 2

@@ -7,25 +7,21 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/tree/impurity.h"
 #include "platform/numbertext.h"
+#include "tests/support/cutfeature.h"
 
 namespace varno {
 namespace {
 
-// One feature of one node, as the search receives it.
-struct Tfeatureset {
-    std::vector<double> keys;
-    std::vector<int> classes;
-    std::vector<double> values;    // the value list
-    std::vector<double> weights;   // from 1
-    int classcount = 2;
-    int criterion = InformationGain;
-};
+using testing::describe;
+using testing::drawweights;
+using testing::kNearoffsets;
+using testing::searchof;
+using testing::Tfeatureset;
 
 struct Tliteral {
     Tcutchoice choice;
@@ -89,26 +85,10 @@ Tliteral literalcuts(const Tfeatureset& s, int m) {
     return out;
 }
 
-Tcutsearch searchof(const Tfeatureset& s, int maxcuts = 0) {
-    return Tcutsearch(s.keys, s.classes, s.values, s.weights, s.classcount, s.criterion, maxcuts);
-}
-
 std::vector<std::uint64_t> bitsof(const std::vector<double>& v) {
     std::vector<std::uint64_t> bits;
     for (const double x : v) bits.push_back(std::bit_cast<std::uint64_t>(x));
     return bits;
-}
-
-std::string describe(const Tfeatureset& s, int m) {
-    std::ostringstream out;
-    out.precision(17);
-    out << "m " << m << ", criterion " << s.criterion << ", classes " << s.classcount << "\nkeys/classes:";
-    for (std::size_t i = 0; i < s.keys.size(); ++i) out << ' ' << s.keys[i] << '/' << s.classes[i];
-    out << "\nvalues:";
-    for (const double v : s.values) out << ' ' << v;
-    out << "\nweights:";
-    for (const double w : s.weights) out << ' ' << w;
-    return out.str();
 }
 
 void expectsame(const Tcutchoice& expected, const Tcutchoice& actual, const std::string& what) {
@@ -138,11 +118,10 @@ Tfeatureset randomset(std::mt19937& random, int maxdistinct) {
     s.criterion = pick(3);
     std::vector<double> pool;
     const int distinct = 1 + pick(maxdistinct);
-    static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015, -0.00005, 0.5};
     const bool wide = pick(12) == 0;
     static const double extremes[] = {-2147483647.0, -2147483648.0, 2147483647.0, 2147483647.00005, -3e9, 3e9};
     while (static_cast<int>(pool.size()) < distinct) {
-        double v = pick(7) - 3 + offsets[pick(7)];
+        double v = pick(7) - 3 + kNearoffsets[pick(7)];
         if (wide && pick(3) == 0) v = extremes[pick(6)];
         pool.push_back(v);
     }
@@ -152,14 +131,11 @@ Tfeatureset randomset(std::mt19937& random, int maxdistinct) {
         s.classes.push_back(pick(10) == 0 ? -1 : 1 + pick(s.classcount));
     }
     s.values = valuelistof(s.keys);
-    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + offsets[pick(7)]);
+    if (pick(6) == 0) s.values.push_back(pick(7) - 3 + kNearoffsets[pick(7)]);
     if (pick(10) == 0) s.values.insert(s.values.begin() + pick(static_cast<int>(s.values.size()) + 1),
                                        std::numeric_limits<double>::quiet_NaN());
-    s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
-    if (pick(2) == 0) {
-        static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1.1};
-        for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = ratios[pick(7)];
-    }
+    static const double ratios[] = {1.0, 0.3, 1.7, 7.0 / 3.0, 1.0 / 3.0, 2.5, 1.1};
+    drawweights(s, random, ratios);
     return s;
 }
 

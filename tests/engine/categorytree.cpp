@@ -6,32 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/counteddata.h"
 #include "workbench/engine/datasetlist.h"
 
 namespace varno {
 namespace {
+
+using testing::counted;
 
 std::string astext(const std::vector<Tcategorynode>& nodes, int depth = 0) {
     std::string text;
     for (const Tcategorynode& node : nodes)
         text += std::string(static_cast<std::size_t>(2 * depth), ' ') + node.text + "\n" + astext(node.children, depth + 1);
     return text;
-}
-
-TData counted(int strings, int integers, int reals, std::vector<std::int32_t> sizes) {
-    TData d;
-    d.stringcount = strings;
-    d.integercount = integers;
-    d.realcount = reals;
-    d.numericcount = integers + reals;
-    d.featurecount = strings + integers + reals + 1;
-    d.classcount = static_cast<std::int32_t>(sizes.size());
-    d.classsizes = {0};
-    for (std::int32_t s : sizes) {
-        d.classsizes.push_back(s);
-        d.instancecount += s;
-    }
-    return d;
 }
 
 // iris: 150 instances, 4 Real features and the class, 3 classes of 50; vote:

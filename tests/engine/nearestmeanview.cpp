@@ -8,37 +8,26 @@
 
 #include "core/data/prepare.h"
 #include "platform/numbertext.h"
+#include "tests/support/kindeddata.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
 namespace {
 
+using testing::classvalue;
+using testing::instanceof;
+using testing::integervalue;
+using testing::kindeddata;
+using testing::realvalue;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
+using testing::stringvalue;
 
 // Feature 1 Real, 2 Integer, 3 String, 4 the class; classes a, b, c.
-TData meandata() {
-    TData data;
-    data.classes = {"a", "b", "c"};
-    data.classcount = 3;
-    data.classfeature = 4;
-    data.featurecount = 4;
-    data.featuredefs.resize(5);
-    data.featuredefs[1].kind = Real;
-    data.featuredefs[2].kind = Integer;
-    data.featuredefs[3].kind = String;
-    data.featuredefs[4].kind = ClassDef;
-    return data;
-}
+TData meandata() { return kindeddata({Real, Integer, String}, {"a", "b", "c"}); }
 
 Telement instance(double x, int n, const std::string& colour, const std::string& cls) {
-    Telement e;
-    e.features.resize(5);
-    e.features[1] = {Real, formatgeneral(x, 15), x, 0};
-    e.features[2] = {Integer, formatint(n), 0.0, n};
-    e.features[3] = {String, colour, 0.0, 0};
-    e.features[4] = {ClassDef, cls, 0.0, 0};
-    return e;
+    return instanceof({realvalue(x), integervalue(n), stringvalue(colour), classvalue(cls)});
 }
 
 // The distance of an entry "Class c=d".

@@ -4,27 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/kindeddata.h"
 #include "tests/support/smalltree.h"
 
 namespace varno {
 namespace {
 
 using testing::addchild;
+using testing::kindeddata;
 
 // Feature 1 Real, 2 Integer, 3 String, 4 the class.
-TData plotdata() {
-    TData data;
-    data.classes = {"a", "b"};
-    data.classcount = 2;
-    data.classfeature = 4;
-    data.featurecount = 4;
-    data.featuredefs.resize(5);
-    data.featuredefs[1].kind = Real;
-    data.featuredefs[2].kind = Integer;
-    data.featuredefs[3].kind = String;
-    data.featuredefs[4].kind = ClassDef;
-    return data;
-}
+TData plotdata() { return kindeddata({Real, Integer, String}, {"a", "b"}); }
 
 Telement point(double x, int y, const std::string& cls) {
     Telement e;

@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "tests/support/realinputs.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/trainingrun.h"
 
 namespace varno {
 namespace {
@@ -25,6 +26,7 @@ using testing::realdata;
 using testing::RecordingPublisher;
 using testing::slanted;
 using testing::RecordingRunview;
+using testing::setuptrainingrun;
 
 // A run of the learner on the set, its sets and copies in place; batch
 // runs by default.
@@ -32,16 +34,7 @@ class CartTest : public ::testing::Test {
 protected:
     Runptr<TCart> makecart(const TData& data, const Tnode& train, int featureselection = 0, double epsilon = 0.0) {
         auto run = makerun<TCart>(Runlinks{bridge, view, publisher, false}, featureselection, epsilon);
-        run->data = data;
-        run->datasize = countinstances(train);
-        run->batchmode = true;
-        run->classweights.assign(data.classes.size() + 1, 1.0);
-        copyset(train, run->trainset, true);
-        copyset(train, run->traincopy, true);
-        run->testset = newset();
-        run->testcopy = newset();
-        run->pruneset = newset();
-        run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+        setuptrainingrun(*run, data, train);
         return run;
     }
 

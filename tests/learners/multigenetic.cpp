@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "tests/support/realinputs.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/trainingrun.h"
 
 namespace varno {
 namespace {
@@ -24,6 +25,7 @@ using testing::instance;
 using testing::realdata;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
+using testing::setuptrainingrun;
 using testing::slanted;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -35,16 +37,7 @@ protected:
                                TRandom& generator) {
         auto run = makerun<TMultigenetic>(Runlinks{bridge, view, publisher, false, generator}, runsize,
                                           populationsize);
-        run->data = data;
-        run->datasize = countinstances(train);
-        run->batchmode = true;
-        run->classweights.assign(data.classes.size() + 1, 1.0);
-        copyset(train, run->trainset, true);
-        copyset(train, run->traincopy, true);
-        run->testset = newset();
-        run->testcopy = newset();
-        run->pruneset = newset();
-        run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+        setuptrainingrun(*run, data, train);
         return run;
     }
     static void finish(TRuntype& run) {

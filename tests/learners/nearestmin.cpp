@@ -14,36 +14,25 @@
 #include "platform/inifile.h"
 #include "platform/random.h"
 #include "platform/numbertext.h"
+#include "tests/support/kindeddata.h"
 #include "tests/support/recording_view.h"
 
 namespace varno {
 namespace {
 
+using testing::classvalue;
+using testing::instanceof;
+using testing::kindeddata;
+using testing::realvalue;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
+using testing::stringvalue;
 
 // Feature 1 Real, feature 2 String, feature 3 the class; classes a, b and c.
-TData toydata() {
-    TData data;
-    data.classes = {"a", "b", "c"};
-    data.classcount = 3;
-    data.classfeature = 3;
-    data.featurecount = 3;
-    data.featuredefs.resize(4);
-    data.featuredefs[1].kind = Real;
-    data.featuredefs[2].kind = String;
-    data.featuredefs[3].kind = ClassDef;
-    return data;
-}
+TData toydata() { return kindeddata({Real, String}, {"a", "b", "c"}); }
 
 Telement instance(double x, const std::string& colour, const std::string& classname, bool marked = false) {
-    Telement e;
-    e.marked = marked;
-    e.features.resize(4);
-    e.features[1] = {Real, formatgeneral(x, 15), x, 0};
-    e.features[2] = {String, colour, 0.0, 0};
-    e.features[3] = {ClassDef, classname, 0.0, 0};
-    return e;
+    return instanceof({realvalue(x), stringvalue(colour), classvalue(classname)}, marked);
 }
 
 class NearestminTest : public ::testing::Test {

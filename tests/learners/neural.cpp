@@ -13,51 +13,24 @@
 #include "core/tree/treemeasures.h"
 #include "learners/networktype.h"
 #include "platform/random.h"
+#include "tests/support/realinputs.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/trainingrun.h"
 
 namespace varno {
 namespace {
 
+using testing::clusters;
+using testing::grow;
+using testing::instance;
+using testing::realdata;
 using testing::RecordingPublisher;
 using testing::RecordingRunview;
-
-// n Real inputs and the class as the last feature.
-TData realdata(int n, int classes) {
-    TData data;
-    for (int c = 0; c < classes; ++c) data.classes.push_back(std::string(1, static_cast<char>('a' + c)));
-    data.classcount = classes;
-    data.featurecount = n + 1;
-    data.classfeature = n + 1;
-    data.inputcount = n;
-    data.featuredefs.resize(static_cast<std::size_t>(n) + 2);
-    for (int k = 1; k <= n; ++k) data.featuredefs[static_cast<std::size_t>(k)].kind = Real;
-    data.featuredefs[static_cast<std::size_t>(n) + 1].kind = ClassDef;
-    return data;
-}
-
-Telement instance(const std::vector<double>& inputs, const std::string& cls) {
-    Telement e;
-    e.features.resize(inputs.size() + 2);
-    for (std::size_t i = 0; i < inputs.size(); ++i) e.features[i + 1] = {Real, "x", inputs[i], 0};
-    e.features[inputs.size() + 1] = {ClassDef, cls, 0.0, 0};
-    return e;
-}
+using testing::setuptrainingrun;
 
 Pnode setof(const std::vector<std::pair<std::vector<double>, std::string>>& rows) {
     Pnode set = newset();
     for (const auto& [x, cls] : rows) addinstance(*set, instance(x, cls));
-    return set;
-}
-
-// count instances around each of the centres, class i at centre i.
-Pnode clusters(const std::vector<std::vector<double>>& centres, int count, double spread, TRandom& random) {
-    Pnode set = newset();
-    for (int i = 0; i < count; ++i) {
-        const std::size_t c = static_cast<std::size_t>(i) % centres.size();
-        std::vector<double> x;
-        for (double m : centres[c]) x.push_back(m + spread * (random.draw(2001) / 1000.0 - 1.0));
-        addinstance(*set, instance(x, std::string(1, static_cast<char>('a' + c))));
-    }
     return set;
 }
 
@@ -73,22 +46,8 @@ protected:
     Runptr<TNeural> makeneural(const TData& data, const Tnode& train, const Settings& s = {}) {
         auto run = makerun<TNeural>(Runlinks{bridge, view, publisher, false, random}, s.classselection, s.layered,
                                     s.runsize, s.learningrate);
-        run->data = data;
-        run->datasize = countinstances(train);
-        run->batchmode = true;
-        run->classweights.assign(data.classes.size() + 1, 1.0);
-        copyset(train, run->trainset, true);
-        copyset(train, run->traincopy, true);
-        run->testset = newset();
-        run->testcopy = newset();
-        run->pruneset = newset();
-        run->OnTerminate = [](TRuntype& ended) { ended.finished = true; };
+        setuptrainingrun(*run, data, train);
         return run;
-    }
-    void grow(TNeural& run) {
-        run.start();
-        run.waitfor();
-        ASSERT_FALSE(run.failed) << run.failure;
     }
     // The network of the given type sized and drawn for the set, a and b
     // placed in the two groups.

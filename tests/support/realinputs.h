@@ -1,7 +1,8 @@
 #pragma once
 // Small sets of Real inputs for the tests of the hyperplane learners: a
-// definition of n inputs and a class, instances of it, and a noisy set whose
-// classes lie on either side of a slanted line.
+// definition of n inputs and a class, instances of it, a noisy set whose
+// classes lie on either side of a slanted line, and clusters of instances
+// around given centres.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -47,6 +48,18 @@ inline Pnode slanted(int count, int n, TRandom& random) {
         const bool above = 0.7 * x[0] - 0.4 * second > 0.1;
         const bool noise = random.draw(10) == 0;
         addinstance(*set, instance(x, above != noise ? "a" : "b"));
+    }
+    return set;
+}
+
+// count instances around each of the centres, class i at centre i.
+inline Pnode clusters(const std::vector<std::vector<double>>& centres, int count, double spread, TRandom& random) {
+    Pnode set = newset();
+    for (int i = 0; i < count; ++i) {
+        const std::size_t c = static_cast<std::size_t>(i) % centres.size();
+        std::vector<double> x;
+        for (double m : centres[c]) x.push_back(m + spread * (random.draw(2001) / 1000.0 - 1.0));
+        addinstance(*set, instance(x, std::string(1, static_cast<char>('a' + c))));
     }
     return set;
 }
