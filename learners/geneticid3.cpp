@@ -142,7 +142,7 @@ void TGeneticID3::evolve() {
 }
 
 void TGeneticID3::reportmemory() {
-    const std::string memory = formatint(allocatedkilobytes()) + " KB";
+    const std::string memory = memorytext(allocatedkilobytes());
     showstatus(4, memory);
     if (batchmode) showbatchstatus(0, memory);
 }

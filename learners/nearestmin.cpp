@@ -30,7 +30,7 @@ void TNearestmin::runinteractive() {
     buildmeans(*trainset);
     onmain([this] { view().setclasslist(data.classes); });
     countcorrect(*testset);
-    showstatus(3, formatint(allocatedkilobytes()) + " KB");
+    showstatus(3, memorytext(allocatedkilobytes()));
     onmain([this] { view().offerlistpopup(); });
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "platform/numbertext.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's public figure; GCC ships the runtime without its header.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -52,5 +54,7 @@ std::int64_t sampledkilobytes() {
     if (taken == kNosample) return allocatedkilobytes();
     return gSample.load(std::memory_order_acquire);
 }
+
+std::string memorytext(std::int64_t kilobytes) { return formatint(kilobytes) + " KB"; }
 
 }  // namespace varno

@@ -1,6 +1,7 @@
 #pragma once
 // The memory figure of the learner pages' status line.
 #include <cstdint>
+#include <string>
 
 namespace varno {
 
@@ -12,5 +13,8 @@ std::int64_t allocatedkilobytes();
 // any thread, for figures shown while runs grow: a run reports at every node,
 // and taking the exact figure that often would cost more than the growth.
 std::int64_t sampledkilobytes();
+
+// The figure as the status line shows it: "12345 KB".
+std::string memorytext(std::int64_t kilobytes);
 
 }  // namespace varno

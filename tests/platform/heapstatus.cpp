@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <string>
 
 namespace varno {
 namespace {
@@ -16,6 +18,11 @@ TEST(HeapStatus, FollowsABlockTakenAndGivenBack) {
     EXPECT_GE(during, before + kKilobytes);
     block.reset();
     EXPECT_LE(allocatedkilobytes(), during - kKilobytes);
+}
+
+TEST(HeapStatus, TheMemoryTextIsTheWholeFigureInKilobytes) {
+    const std::pair<std::int64_t, std::string> cases[] = {{0, "0 KB"}, {12, "12 KB"}, {1234567, "1234567 KB"}};
+    for (const auto& [kilobytes, text] : cases) EXPECT_EQ(memorytext(kilobytes), text) << kilobytes;
 }
 
 }  // namespace
