@@ -141,6 +141,12 @@ private:
     bool timeron_ = false;
 };
 
+// The client grid is never enlarged: its title row and a row for each of 30
+// clients; the client's address, jobs assigned and jobs completed, then a
+// column for each of 30 jobs. A 31st client or job has no cell.
+inline constexpr int kClientgridrows = 31;
+inline constexpr int kClientgridcols = 33;
+
 // The rows of the client grid: per client its address, jobs assigned, jobs
 // completed, then its job messages out, oldest first.
 std::vector<std::vector<std::string>> clientrows(const Tjobbook& book);

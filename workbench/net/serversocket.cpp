@@ -18,10 +18,6 @@
 namespace varno {
 namespace {
 
-// The client grid is never enlarged: a 31st client or job has no cell.
-constexpr int kGridrows = 31;
-constexpr int kGridcols = 33;
-
 // An IPv4 client on a dual-stack socket shows its IPv4 address.
 std::string remoteaddress(const QTcpSocket& socket) {
     const QHostAddress peer = socket.peerAddress();
@@ -164,11 +160,11 @@ void Serversocket::followtimer() {
 
 void Serversocket::write_clients_position() {
     TStringGrid& grid = views_.clients;
-    for (int row = 1; row < kGridrows; ++row)
-        for (int col = 0; col < kGridcols; ++col) grid.setcell(col, row, QString());
+    for (int row = 1; row < kClientgridrows; ++row)
+        for (int col = 0; col < kClientgridcols; ++col) grid.setcell(col, row, QString());
     const std::vector<std::vector<std::string>> rows = clientrows(book_);
-    for (std::size_t i = 0; i < rows.size() && i + 1 < kGridrows; ++i)
-        for (std::size_t col = 0; col < rows[i].size() && col < kGridcols; ++col)
+    for (std::size_t i = 0; i < rows.size() && i + 1 < kClientgridrows; ++i)
+        for (std::size_t col = 0; col < rows[i].size() && col < kClientgridcols; ++col)
             grid.setcell(static_cast<int>(col), static_cast<int>(i + 1), qtext(rows[i][col]));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/numbertext.h"
 #include "workbench/engine/batchfile.h"
 #include "workbench/engine/batchrunner.h"
+#include "workbench/engine/jobbook.h"
 #include "workbench/engine/learnertable.h"
 #include "workbench/engine/workbench.h"
 #include "workbench/filedialog.h"
@@ -168,7 +169,7 @@ Batchrunspage::Batchrunspage(Workbench& state, QWidget* parent) : QWidget(parent
     Edit5->setReadOnly(true);
     clients->addWidget(Edit5, 1);
     serverlayout->addLayout(clients);
-    SG3 = named(new TStringGrid(33, 31, server), "SG3", tr("Connected clients and their jobs"));
+    SG3 = named(new TStringGrid(kClientgridcols, kClientgridrows, server), "SG3", tr("Connected clients and their jobs"));
     SG3->horizontalHeader()->setStretchLastSection(false);
     serverlayout->addWidget(SG3, 2);
     Memo2 = named(new QPlainTextEdit(server), "Memo2", tr("Connections and reassigned jobs"));
@@ -194,11 +195,11 @@ Batchrunspage::Batchrunspage(Workbench& state, QWidget* parent) : QWidget(parent
 void Batchrunspage::headgrids() {
     const std::array<const char*, 4> results = {"Which Run", "Performance", "# of Nodes", "Time for Run"};
     for (int col = 0; col < 4; ++col) SG1->setcell(col, 0, QString::fromLatin1(results[static_cast<std::size_t>(col)]));
-    SG3->setcolcount(33);
-    SG3->setrowcount(31);
+    SG3->setcolcount(kClientgridcols);
+    SG3->setrowcount(kClientgridrows);
     const std::array<const char*, 3> clients = {"Client #", "Jobs assigned", "Jobs completed"};
     for (int col = 0; col < 3; ++col) SG3->setcell(col, 0, QString::fromLatin1(clients[static_cast<std::size_t>(col)]));
-    for (int n = 1; n <= 30; ++n) SG3->setcell(n + 2, 0, QStringLiteral("Job #%1").arg(n));
+    for (int n = 1; n + 2 < kClientgridcols; ++n) SG3->setcell(n + 2, 0, QStringLiteral("Job #%1").arg(n));
 }
 
 Serverviews Batchrunspage::serverviews() { return Serverviews{*SG1, *SG3, *Memo2, *Edit5}; }
