@@ -82,6 +82,7 @@ TEST(Learnertable, EachLetterHasItsCaptionAndBatchFields) {
         EXPECT_EQ(kind->caption, c.caption);
         EXPECT_EQ(learnercaption(c.letter), c.caption);
         EXPECT_EQ(kind->treefields, c.treefields);
+        EXPECT_EQ(growsnotree(c.letter), !c.treefields);
         std::vector<std::string> names;
         for (const Tbatchfield& field : kind->fields) names.emplace_back(field.name);
         EXPECT_EQ(names, c.fields);
@@ -93,6 +94,7 @@ TEST(Learnertable, EachLetterHasItsCaptionAndBatchFields) {
     for (char letter : {'i', 'X', '\0'}) {
         EXPECT_EQ(learnertable().byletter(letter), nullptr);
         EXPECT_EQ(learnercaption(letter), "");
+        EXPECT_FALSE(growsnotree(letter));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "workbench/engine/failuremessage.h"
+#include "workbench/engine/learnertable.h"
 #include "workbench/engine/resultmessage.h"
 #include "platform/numbertext.h"
 #include "platform/textkit.h"
@@ -180,7 +181,7 @@ std::optional<Tresultrow> Tjobbook::answer(Tclient& client, std::string_view mes
     }
     const auto job = answered(client, message, result.runno, result.split);
     if (job == client.inprogress.end()) return std::nullopt;
-    if (result.tree == (job->line.letter == 'N')) {
+    if (result.tree == growsnotree(job->line.letter)) {
         drop(client, message, "the result's learner kind is not that of run " + formatint(result.runno), false);
         return std::nullopt;
     }

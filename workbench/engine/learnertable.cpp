@@ -148,4 +148,9 @@ std::string learnercaption(char letter) {
     return kind ? std::string(kind->caption) : std::string();
 }
 
+bool growsnotree(char letter) {
+    const Tlearnerkind* kind = learnertable().byletter(letter);
+    return kind && !kind->treefields;
+}
+
 }  // namespace varno

@@ -108,5 +108,9 @@ const Tlearnertable& learnertable();
 const Tlearnerkind& learnerkind(int index);
 std::string runnableletters();
 std::string learnercaption(char letter);
+// The learner of the letter grows no tree (the nearest-mean classifier):
+// its lines carry no tree fields, the wizard asks it no tree options, and
+// its results name no tree. False for no learner letter.
+bool growsnotree(char letter);
 
 }  // namespace varno

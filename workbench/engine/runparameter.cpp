@@ -15,7 +15,7 @@ constexpr std::array<std::pair<char, int>, 6> kMethodpages = {
     {{'I', 4}, {'C', 5}, {'G', 6}, {'M', 7}, {'E', 8}, {'L', 9}}};
 
 bool batchline(const TRunparameter& answers) { return answers.mode == Twizardmode::batchline; }
-bool nearestmean(const TRunparameter& answers) { return answers.method == 'N'; }
+bool nearestmean(const TRunparameter& answers) { return growsnotree(answers.method); }
 
 // After the learner's options: the way to run for a batch line, the results
 // to compare for a column.
