@@ -2,6 +2,8 @@
 // and status panels, the tree views' popups and the classification path of
 // the View page's instance list.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
@@ -311,6 +313,29 @@ private slots:
         // A sound file replaces it and forgets the node found in the old tree.
         page.FileListBox3Click(QStringLiteral("RUN1.tree"));
         QVERIFY(!w.form.state().foundnode.node);
+    }
+
+    // The drive list shows where the folder shown lies: the home folder for
+    // a folder within it, however deep, and the root for any other, also
+    // for one whose name only begins as the home folder's does.
+    void thedrivelistshowswherethefolderlies() {
+        const fs::path home = bytes(QDir::homePath());
+        if (home == home.root_path()) QSKIP("the home folder is the root");
+        Profile profile;
+        Window w;
+        w.start();
+        Viewtreepage& page = w.form.viewtreepage();
+        const QComboBox& drives = w.control<QComboBox>("DriveComboBox3");
+        const std::pair<fs::path, QString> cases[] = {
+            {home, QDir::homePath()},
+            {home / "TREES" / "iris" / "Cart" / "post" / "5", QDir::homePath()},
+            {home.root_path(), QStringLiteral("/")},
+            {home.parent_path() / (home.filename().string() + "x") / "TREES", QStringLiteral("/")},
+        };
+        for (const auto& [folder, drive] : cases) {
+            page.showfolder(folder);
+            QVERIFY2(drives.currentText() == drive, folder.c_str());
+        }
     }
 
     void apathmenulistseachlevel() {
