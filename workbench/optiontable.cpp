@@ -1,10 +1,13 @@
 #include "workbench/optiontable.h"
 
+#include <QLineEdit>
 #include <stdexcept>
 #include <string>
 
+#include "core/run/options.h"
 #include "core/run/prompter.h"
 #include "platform/folders.h"
+#include "platform/numbertext.h"
 #include "workbench/engine/batchline.h"
 #include "workbench/engine/workbench.h"
 #include "workbench/widgets/combobox.h"
@@ -144,6 +147,9 @@ std::vector<Optionbinding> makebindings() {
         Optionbinding rate = row("Edit13", Optioncontrol::realtext, kNeural, "Learningrate", 18,
                                  [](Workbench& w, const Shownvalue& v) { w.options.learningrate = v.real; });
         rate.empty = Emptytext::keeps;
+        // Left empty, the field would leave the option at no rate a run
+        // can learn with, so a first run of the page would be refused.
+        rate.defaultreal = TOptions{}.learningrate;
         rows.push_back(rate);
     }
     rows.push_back(combo("ComboBox18", kNeural, "Layered", "Layered", 19, {"Uni", "Multi", "Uni+Multi(f)", "Uni+Multi(t)"},
@@ -247,6 +253,14 @@ TComboBox* makecombobox(const char* control, QWidget* parent) {
     combo->setItemIndex(b.defaultvalue);
     combo->setObjectName(QString::fromLatin1(control));
     return combo;
+}
+
+QLineEdit* makerealedit(const char* control, QWidget* parent) {
+    const Optionbinding& b = optionbinding(control);
+    auto* edit = new QLineEdit(parent);
+    if (b.defaultreal) edit->setText(qtext(formatgeneral(*b.defaultreal, 15)));
+    edit->setObjectName(QString::fromLatin1(control));
+    return edit;
 }
 
 TRadioGroup* makeradiogroup(const char* control, const QString& title, int columns, QWidget* parent) {

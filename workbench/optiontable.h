@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace varno {
@@ -68,6 +70,9 @@ struct Optionbinding {
     std::int32_t low = 0;
     std::int32_t high = 0;
     std::int32_t defaultvalue = 0;
+    // An edit of a real number shows this number as its form default, with
+    // the decimal separator in use; none leaves it empty.
+    std::optional<double> defaultreal;
     QStringList items;         // of a combo or radio group
     Emptytext empty = Emptytext::reads;
     // Reading takes the option value from the control once the stored value
@@ -90,6 +95,7 @@ const Optionbinding& optionbinding(std::string_view control);
 // default. A radio group is titled and laid out in the given columns.
 TSpinEdit* makespinedit(const char* control, QWidget* parent);
 TComboBox* makecombobox(const char* control, QWidget* parent);
+QLineEdit* makerealedit(const char* control, QWidget* parent);
 TRadioGroup* makeradiogroup(const char* control, const QString& title, int columns, QWidget* parent);
 
 }  // namespace varno

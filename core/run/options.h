@@ -40,7 +40,7 @@ struct TOptions {
     std::int32_t neuralclassselection = 0;
     std::int32_t neurallayered = 0;
     std::int32_t neuralrunsize = 100;
-    double learningrate = 0.0;
+    double learningrate = 0.3;             // a rate the networks learn with, as the wizard offers
 
     bool operator==(const TOptions&) const = default;
 };

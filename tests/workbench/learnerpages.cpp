@@ -453,12 +453,34 @@ private slots:
         QVERIFY(w.prompter.messages.empty());
     }
 
-    // With the Learning Rate left empty the run is refused with the reason.
-    void anemptylearningrateisrefused() {
+    // Without stored options the Learning Rate starts at its default, with
+    // which a first run of the page grows its tree.
+    void afirstrungrowswiththedefaultlearningrate() {
         Profile profile;
         writedemo(profile, 2);
         Window w;
         w.start();
+        QCOMPARE(w.control<QLineEdit>("Edit13").text(), QStringLiteral("0.3"));
+        QCOMPARE(w.form.state().options.learningrate, 0.3);
+        w.control<TSpinEdit>("SE10").setValue(10);
+        choose(w, "ComboBox15", "iris");
+        TRuntype* run = w.form.driver().pagerun(kNeural);
+        QVERIFY2(run, w.prompter.messages.empty() ? "" : w.prompter.messages[0].c_str());
+        awaitend(w, run);
+        QVERIFY2(run->finished && !run->failed, run->failure.c_str());
+        QVERIFY(w.prompter.messages.empty());
+    }
+
+    // With a Learning Rate of 0 the run is refused with the reason.
+    void alearningrateofzeroisrefused() {
+        Profile profile;
+        writedemo(profile, 2);
+        Window w;
+        w.start();
+        QLineEdit& rate = w.control<QLineEdit>("Edit13");
+        rate.clear();
+        QTest::keyClicks(&rate, "0");
+        QTest::keyClick(&rate, Qt::Key_Return);
         choose(w, "ComboBox15", "iris");
         QVERIFY(!w.form.driver().pagerun(kNeural));
         QCOMPARE(w.prompter.messages.size(), std::size_t{1});

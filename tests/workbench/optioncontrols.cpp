@@ -159,18 +159,19 @@ private slots:
         w.prompter.messages.clear();
 
         QLineEdit& rate = w.control<QLineEdit>("Edit13");
-        QTest::keyClicks(&rate, "0.3");
+        rate.clear();
+        QTest::keyClicks(&rate, "0.25");
         QTest::keyClick(&rate, Qt::Key_Return);
-        QCOMPARE(w.form.state().options.learningrate, 0.3);
+        QCOMPARE(w.form.state().options.learningrate, 0.25);
         rate.clear();
         QTest::keyClick(&rate, Qt::Key_Return);
         QVERIFY(w.prompter.messages.empty());
-        QCOMPARE(w.form.state().options.learningrate, 0.3);
+        QCOMPARE(w.form.state().options.learningrate, 0.25);
         QTest::keyClicks(&rate, "a");
         QVERIFY(w.prompter.messages.empty());
         QTest::keyClick(&rate, Qt::Key_Return);
         QVERIFY(w.prompter.told("'a' is not a valid floating point value"));
-        QCOMPARE(w.form.state().options.learningrate, 0.3);
+        QCOMPARE(w.form.state().options.learningrate, 0.25);
     }
 
     void eachdirectorymirrorsitsownvalue() {

@@ -13,9 +13,11 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "platform/numbertext.h"
 #include "tests/workbench/window.h"
 #include "workbench/optiontable.h"
 #include "workbench/widgets/combobox.h"
+#include "workbench/widgets/qtext.h"
 #include "workbench/widgets/radiogroup.h"
 #include "workbench/widgets/spinedit.h"
 #include "workbench/widgets/stringgrid.h"
@@ -67,8 +69,9 @@ QString defaulttext(const Optionbinding& b) {
         case Optioncontrol::combo:
             return QString::number(b.defaultvalue) + " " + (b.defaultvalue >= 0 ? b.items.at(b.defaultvalue) : "");
         case Optioncontrol::text:
-        case Optioncontrol::realtext:
             return {};
+        case Optioncontrol::realtext:
+            return b.defaultreal ? qtext(formatgeneral(*b.defaultreal, 15)) : QString();
         case Optioncontrol::address:
             return QStringLiteral("...");
         case Optioncontrol::tabs:

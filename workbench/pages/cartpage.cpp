@@ -17,7 +17,7 @@ constexpr Learnerpagenames kNames = {
 }  // namespace
 
 Cartpage::Cartpage(Workbench& state, QWidget* parent) : Learnerpage(state, kNames, parent) {
-    auto* epsilon = named(new QLineEdit(this), "Edit3", tr("Epsilon of the CART search"));
+    auto* epsilon = named(makerealedit("Edit3", this), "Edit3", tr("Epsilon of the CART search"));
     epsilon->setMaximumWidth(110);
     addoption(tr("Epsilon"), epsilon);
     addoption(tr("Feature Selection"),

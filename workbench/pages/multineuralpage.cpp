@@ -18,7 +18,7 @@ constexpr Learnerpagenames kNames = {
 }  // namespace
 
 Multineuralpage::Multineuralpage(Workbench& state, QWidget* parent) : Learnerpage(state, kNames, parent) {
-    auto* rate = named(new QLineEdit(this), "Edit13", tr("Learning rate of the branch networks"));
+    auto* rate = named(makerealedit("Edit13", this), "Edit13", tr("Learning rate of the branch networks"));
     rate->setMaximumWidth(110);
     addoption(tr("Learning Rate"), rate);
     addoption(tr("Class Selection"), named(makecombobox("ComboBox17", this), "ComboBox17",
