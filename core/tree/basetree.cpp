@@ -112,18 +112,29 @@ Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram, std::
               [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.position < b.position; });
     for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i].position = static_cast<int>(i);
     const Tcutsearch search(histogram, std::move(listorder), classweights, partitionmerit, most);
-    // The pick is the fewest cuts of the lowest merit. The most cuts are
-    // searched first: a number of cuts whose floor is above a merit found
-    // (by the single cut, exact or not, or the most cuts) scores above the
-    // lowest and cannot be the pick, so it is left out; the programme's
-    // passes, made for the most cuts, give the closest floors.
+    // The pick is the fewest cuts of the lowest merit. A choice of more cuts
+    // is of use only below both the single cut (exact there, or not below
+    // `wanted`) and `wanted`: a number of cuts whose floor is not below
+    // either cannot give a pick the caller takes, and is left out. The
+    // programme's passes give the closest floors, so where the most cuts are
+    // programmed the passes are made first.
+    const double useful = std::min(pick.merit, wanted);
+    const auto useless = [&](int m) {
+        const auto at = static_cast<std::size_t>(m);
+        return (at <= floors.size() && floors[at - 1] >= useful) || search.passfloor(m) >= useful;
+    };
+    if (search.programmes(most, cutway)) search.makepasses();
+    // The most cuts are searched next: a number of cuts between whose floor
+    // is above the merit they find (or the single cut's) scores above the
+    // lowest and cannot be the pick either.
     std::vector<Tcutchoice> choices(static_cast<std::size_t>(most) + 1);
     Tcutchoice& last = choices[static_cast<std::size_t>(most)];
-    last = search.best(most, cutway);
+    if (!useless(most)) last = search.best(most, cutway);
     double found = pick.merit;
     if (last.found()) found = std::min(found, last.merit);
     for (int m = 2; m < most; ++m) {
         const auto at = static_cast<std::size_t>(m);
+        if (useless(m)) continue;
         if (at <= floors.size() && floors[at - 1] > found) continue;
         if (search.passfloor(m) > found) continue;
         choices[at] = search.best(m, cutway);

@@ -341,6 +341,10 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     return *passes_;
 }
 
+void Tcutsearch::makepasses() const {
+    if (maxcuts_ >= 1 && !candidates_.empty() && programmable_) passes(maxcuts_);
+}
+
 double Tcutsearch::passfloor(int m) const {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     if (m < 1 || candidates_.empty() || !programmable_ || !passes_ || passes_->layers < m) return kNone;

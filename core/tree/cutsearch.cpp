@@ -132,17 +132,20 @@ double Tcutsearch::scoredcount(int m) const {
     return total;
 }
 
-Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
-    if (way == Tcutway::enumerated) return enumerated(m);
-    if (way == Tcutway::programmed) return programmed(m);
-    if (m <= 1 || !programmable_) return enumerated(m);
+bool Tcutsearch::programmes(int m, Tcutway way) const {
+    if (way != Tcutway::fastest) return way == Tcutway::programmed;
+    if (m <= 1 || !programmable_) return false;
     const double boundaries = valueorder().boundaries;
     // Scoring a tuple costs about as much as 20 steps of the programme's pass
     // over pairs of bounds, which also has a small fixed cost (its x log2 x
     // tables are kept by the thread).
     const double enumeration = 20.0 * scoredcount(m);
     const double programme = boundaries * boundaries + 5000.0;
-    return enumeration <= programme ? enumerated(m) : programmed(m);
+    return enumeration > programme;
+}
+
+Tcutchoice Tcutsearch::best(int m, Tcutway way) const {
+    return programmes(m, way) ? programmed(m) : enumerated(m);
 }
 
 }  // namespace varno

@@ -96,6 +96,13 @@ public:
     // enumerated instead.
     Tcutchoice programmed(int m) const;
 
+    // Whether best(m, way) takes the programme.
+    bool programmes(int m, Tcutway way = Tcutway::fastest) const;
+    // Makes the programme's passes for every m up to maxcuts (which a
+    // programmed search makes first) so that passfloor can tell beforehand
+    // whether a search can be of use; nothing where the programme does not
+    // apply.
+    void makepasses() const;
     // A floor under the merit of every choice of m cuts from the programme's
     // passes, where a search has made them for m or more cuts (see
     // cutfloor.h); minus infinity otherwise.

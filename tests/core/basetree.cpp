@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/tree/cutfloor.h"
+#include "core/tree/cutsearch.h"
 #include "platform/numbertext.h"
 #include "tests/support/recording_view.h"
 
@@ -395,6 +397,82 @@ TEST_F(SplitsearchTest, FloorsLeaveOutOnlyCutCountsThatCannotBeThePick) {
     // Both cases are common: numbers of cuts left out, and picks of fewer cuts.
     EXPECT_GT(leftout, 1000);
     EXPECT_GT(fewer, 500);
+}
+
+// Numbers of cuts are left out where their floors show that no choice of
+// them comes below both the single cut and the merit the caller wants; a pick
+// below that merit is still the one of the search of every number of cuts,
+// bit for bit, and otherwise nothing below it is returned. The nodes reach
+// sizes the programme searches, full of pure partitions and near-ties, and
+// the merit wanted is often the pick's own or one unit in the last place
+// beside it.
+TEST_F(SplitsearchTest, LeftOutCutCountsNeverChangeAPickBelowTheMeritWanted) {
+    std::mt19937 random(4242);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int leftout = 0, exactleftout = 0, taken = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const int classcount = 2 + pick(3);
+        run->data.classes.assign(static_cast<std::size_t>(classcount), "c");
+        run->partitionmerit = pick(3);
+        run->classweights.assign(static_cast<std::size_t>(classcount) + 1, 1.0);
+        if (pick(3) == 0)
+            for (int c = 1; c <= classcount; ++c) run->classweights[static_cast<std::size_t>(c)] = 0.5 + pick(4) / 3.0;
+        static const double offsets[] = {0.0, 0.00003, 0.00005, 0.0001, 0.00015};
+        const int distinct = 2 + pick(round < 400 ? 12 : 120);
+        // 0 runs of one class, 1 few class changes, 2 noisy, 3 one cut parts the classes
+        const int layout = pick(4);
+        std::vector<double> keys;
+        std::vector<int> classes;
+        const int n = distinct + pick(3 * distinct);
+        for (int i = 0; i < n; ++i) {
+            const int v = pick(distinct);
+            keys.push_back(v + offsets[v % 5]);
+            if (layout == 3) {
+                classes.push_back(v < distinct / 2 ? 1 : 2);
+                continue;
+            }
+            int c = layout == 0 ? 1 + v / 3 % classcount : layout == 1 ? 1 + v * 3 / distinct % classcount : 0;
+            if (c == 0 || pick(layout == 2 ? 2 : 12) == 0) c = 1 + pick(classcount);
+            classes.push_back(pick(15) == 0 ? -1 : c);
+        }
+        // The value list in first-seen order, and its entries ascending.
+        std::vector<double> values;
+        for (const double k : keys)
+            if (std::find(values.begin(), values.end(), k) == values.end()) values.push_back(k);
+        const Tkeyhistogram histogram(keys, classes, classcount);
+        std::vector<Tcutcandidate> ascending;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ascending.push_back({static_cast<int>(i), values[i], histogram.below(values[i] + 0.0001),
+                                 histogram.atmost(values[i])});
+        std::sort(ascending.begin(), ascending.end(),
+                  [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.value < b.value; });
+        const Tcutpick all = run->bestcutsupto(5, keys, values, classes);
+        ASSERT_TRUE(all.found()) << round;
+        const double wanteds[] = {100.0, all.merit, std::nextafter(all.merit, 200.0), std::nextafter(all.merit, -1.0),
+                                  all.merit + 1e-12, all.merit * (0.9 + pick(3) * 0.1)};
+        const std::vector<double> floors = cutmeritfloors(histogram, run->classweights, run->partitionmerit, 5);
+        // Where the programme's floor of the most cuts alone leaves them out.
+        const Tcutsearch search(keys, classes, values, run->classweights, classcount, run->partitionmerit, 5);
+        const bool programmed = search.programmes(5);
+        search.makepasses();
+        const double one = search.best(1).merit;
+        for (const double wanted : wanteds) {
+            if (programmed && search.passfloor(5) >= std::min(one, wanted)) ++(all.merit < wanted ? exactleftout : leftout);
+            const Tcutpick floored = run->bestcutsupto(5, histogram, ascending, wanted, floors);
+            if (all.merit < wanted) {
+                ++taken;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(all.merit), std::bit_cast<std::uint64_t>(floored.merit))
+                    << round << ' ' << wanted;
+                ASSERT_EQ(all.count, floored.count) << round << ' ' << wanted;
+                ASSERT_EQ(all.cuts, floored.cuts) << round << ' ' << wanted;
+            } else {
+                ASSERT_FALSE(floored.found() && floored.merit < wanted) << round << ' ' << wanted;
+            }
+        }
+    }
+    EXPECT_GT(leftout, 200);
+    EXPECT_GT(exactleftout, 200);
+    EXPECT_GT(taken, 3000);
 }
 
 TEST_F(SplitsearchTest, TheRunsFamilyChoosesHowItsTreesTestNumericBranches) {
