@@ -62,11 +62,11 @@ void TIdtree::buildtree(Tnode& node) {
     values_.clear();
 }
 
-std::vector<double> TIdtree::floorsof(const Tvaluememo::Tcutinput& sorted, std::size_t blocks) const {
+std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks) const {
     // One cut is searched in one pass, about what the floors cost.
-    if (splitno < 2 || sorted.ascending.empty()) return {};
-    if (sorted.ascending.front().value < kLowestbound || sorted.ascending.back().value > kHighestbound) return {};
-    return cutmeritfloors(sorted.histogram, classweights, partitionmerit, splitno, blocks);
+    if (splitno < 2 || !keys.values) return {};
+    if (keys.values->first < kLowestbound || keys.values->second > kHighestbound) return {};
+    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks);
 }
 
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
@@ -112,12 +112,16 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 const auto lowest = values_.lowestsinglecut(k, classcount, estimate);
                 if (lowest && *lowest > best.merit + kMeritslack) continue;
             }
-            if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
-                if (std::vector<double> floors = floorsof(*sorted, kCoarse); !floors.empty()) {
-                    const bool fine = sorted->histogram.size() <= kCoarse;
+            // The floors read the histogram alone; the search, made later for
+            // the few features they do not rule out, its entries too.
+            if (const auto keys = memo && splitno >= 2 ? values_.keyrange(k, classcount) : std::nullopt) {
+                if (std::vector<double> floors = floorsof(*keys, kCoarse); !floors.empty()) {
+                    const bool fine = keys->histogram.size() <= kCoarse;
                     floored.push_back({floors.back(), k, std::move(floors), fine});
                     continue;
                 }
+            }
+            if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
                 Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, best.merit);
                 if (pick.found() && better(pick.merit, k)) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
                 continue;
@@ -148,7 +152,8 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         if (!better(floor, k)) continue;
         const auto sorted = values_.cuts(k, classcount);
         if (!fine) {
-            floors = floorsof(*sorted, kFloorblocks);
+            const std::pair<double, double> values{sorted->ascending.front().value, sorted->ascending.back().value};
+            floors = floorsof({sorted->histogram, values}, kFloorblocks);
             if (!better(floors.back(), k)) continue;
         }
         // A pick is exact where its merit is below the merit wanted, which

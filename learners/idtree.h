@@ -61,7 +61,7 @@ private:
     // Floors under the merits of the choices of at most 1..Split No cuts of a
     // continuous feature (see cutfloor.h), where they are proven and worth
     // their cost; none otherwise.
-    std::vector<double> floorsof(const Tvaluememo::Tcutinput& sorted, std::size_t blocks) const;
+    std::vector<double> floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last
     std::vector<int> classes_;  // of that node's instances, in its order

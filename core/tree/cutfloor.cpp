@@ -86,9 +86,15 @@ public:
         const std::int32_t* bottom = histogram_.counts(lo);
         const std::int32_t* top = histogram_.counts(hi);
         if (criterion_ == InformationGain && unit_) {
+            const double* xlogx = table_->data();
+            // Two classes, the commonest, without the loop: the same sum.
+            if (classes_ == 2) {
+                const std::int32_t n0 = top[0] - bottom[0];
+                const std::int32_t n1 = top[1] - bottom[1];
+                return std::max(0.0, xlogx[n0 + n1] - (xlogx[n0] + xlogx[n1]));
+            }
             std::int32_t count = 0;
             double sum = 0.0;
-            const double* xlogx = table_->data();
             for (std::size_t c = 0; c < classes_; ++c) {
                 const std::int32_t n = top[c] - bottom[c];
                 count += n;
@@ -148,6 +154,15 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
     return least;
 }
 
+// The floors' working room, kept by each thread.
+struct Tfloorroom {
+    std::vector<std::size_t> grid;
+    std::vector<double> inside;
+    std::vector<double> cost;
+    std::vector<double> start;
+    std::vector<double> ending;
+};
+
 }  // namespace
 
 bool floorscovered(std::span<const double> classweights, int classes, int criterion) {
@@ -192,37 +207,52 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     const std::size_t span = highest - lowest;
     const std::size_t blocks = std::min(span, blocksatmost);
     const std::size_t width = blocks + 1;
-    std::vector<std::size_t> grid(width);
+    // The room is the thread's, kept from one feature to the next: every
+    // entry read below is written first.
+    thread_local Tfloorroom room;
+    room.grid.resize(width);
+    std::size_t* grid = room.grid.data();
     for (std::size_t i = 0; i < width; ++i) grid[i] = lowest + i * span / blocks;
     // With every position on the grid no cut falls inside a block.
     const bool everyposition = blocks == span;
-    std::vector<double> inside(blocks, kInfinite);
-    if (!everyposition)
-        for (std::size_t b = 0; b < blocks; ++b) inside[b] = blockcut(weight, grid[b], grid[b + 1]);
+    room.inside.resize(blocks);
+    double* inside = room.inside.data();
+    for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : blockcut(weight, grid[b], grid[b + 1]);
     // cost[t * width + s]: F of the grid range s..t, by its end so that the
     // programme reads it in order.
-    std::vector<double> cost(width * width, 0.0);
-    for (std::size_t t = 1; t <= blocks; ++t)
+    room.cost.resize(width * width);
+    double* cost = room.cost.data();
+    for (std::size_t t = 0; t <= blocks; ++t) {
         for (std::size_t s = 0; s < t; ++s) cost[t * width + s] = weight(grid[s], grid[t]);
+        cost[t * width + t] = 0.0;
+    }
 
     // start[c][s]: the cheapest ranges before s with c cuts made, the next
     // range starting at s. A cut on the grid ends a range where the next
     // starts; one inside a block adds the block's least; two or more inside
     // one block add at least nothing.
-    std::vector<std::vector<double>> start(cuts + 2, std::vector<double>(width, kInfinite));
-    std::vector<double> ending(width);
-    start[0][0] = 0.0;
+    room.start.assign((cuts + 2) * width, kInfinite);
+    const auto start = [&](std::size_t c) { return room.start.data() + c * width; };
+    room.ending.resize(width);
+    double* ending = room.ending.data();
+    start(0)[0] = 0.0;
     double cheapest = kInfinite;
     std::vector<double> floors;
+    floors.reserve(cuts);
     for (std::size_t c = 0; c <= cuts; ++c) {
-        for (std::size_t t = 0; t < width; ++t) ending[t] = lowestsum(start[c].data(), &cost[t * width], t + 1);
+        // With no cut made only the range from the lowest bound is open: its
+        // sum, 0 + cost, is the cost itself.
+        for (std::size_t t = 0; t < width; ++t)
+            ending[t] = c == 0 ? cost[t * width] : lowestsum(start(c), &cost[t * width], t + 1);
         cheapest = std::min(cheapest, ending[blocks]);
         if (c >= 1) floors.push_back(meritfloor(cheapest / all, classes, criterion));
+        double* next = start(c + 1);
+        double* second = start(std::min(c + 2, cuts + 1));
         for (std::size_t t = 0; t < width; ++t) {
-            start[c + 1][t] = std::min(start[c + 1][t], ending[t]);
+            next[t] = std::min(next[t], ending[t]);
             if (t == 0 || everyposition) continue;
-            start[c + 1][t] = std::min(start[c + 1][t], ending[t - 1] + inside[t - 1]);
-            start[std::min(c + 2, cuts + 1)][t] = std::min(start[std::min(c + 2, cuts + 1)][t], ending[t - 1]);
+            next[t] = std::min(next[t], ending[t - 1] + inside[t - 1]);
+            second[t] = std::min(second[t], ending[t - 1]);
         }
     }
     return floors;

@@ -330,6 +330,22 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
     return Tcutinput{histogram_, ascending_};
 }
 
+std::optional<Tvaluememo::Tkeyrange> Tvaluememo::keyrange(int k, int classcount) {
+    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    if (!memo.known) return std::nullopt;
+    histogram_.restart(classcount);
+    const auto [first, last] = *looksegment_;
+    for (std::size_t i = first; i < last; ++i)
+        histogram_.addsorted(memo.sorted[i].value, class_[static_cast<std::size_t>(memo.sorted[i].id)]);
+    if (first == last) return Tkeyrange{histogram_, std::nullopt};
+    // The numbers never decrease with the values.
+    const auto number = [&](const Tentry& entry) {
+        return memo.ownnumbers ? entry.value : memo.values[static_cast<std::size_t>(entry.number)];
+    };
+    return Tkeyrange{histogram_, std::pair{number(memo.sorted[first]), number(memo.sorted[last - 1])}};
+}
+
 std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate) {
     if (!looksegment_ || !classesset_ || !estimate.usable() || k < 1 || static_cast<std::size_t>(k) >= features_.size())
         return std::nullopt;

@@ -69,6 +69,15 @@ public:
         std::span<const Tcutcandidate> ascending;
     };
     std::optional<Tcutinput> cuts(int k, int classcount);
+    // The histogram of cuts() alone, with the lowest and the highest entry
+    // of the value list (none when the set has no instances), for a caller
+    // that reads no entries: made in one pass, and left where cuts() leaves
+    // its histogram.
+    struct Tkeyrange {
+        const Tkeyhistogram& histogram;
+        std::optional<std::pair<double, double>> values;
+    };
+    std::optional<Tkeyrange> keyrange(int k, int classcount);
     // A lower bound, within the estimate's slack, on the merit of every single
     // cut of numeric feature k over that set: the lowest estimate over the
     // divisions of its sorted values into those below and those from each
