@@ -21,9 +21,17 @@
 // costs at least a sequence of at most m + 1 grid ranges, each starting
 // where the one before ended or one block later, plus those blocks' least.
 // The cheapest such sequence, for every number of cuts up to m at once, is a
-// dynamic programme over the grid. With every position on the grid (K =
-// highest - lowest) no bound falls inside a block, and it is the optimum
-// over all partitions of that many cuts.
+// dynamic programme over the grid.
+//
+// Runs. A position q, between distinct keys q - 1 and q, is in a run when
+// both keys hold instances of one class only, the same. Moving a bound along
+// a run moves instances of that class alone from one part to the next, and
+// each F is concave in such a move, so the cost is lowest at an end of the
+// run or where the bound meets a neighbour (a partition of fewer cuts): some
+// cheapest partition of at most m cuts has no bound in a run. So the grid is
+// taken from the positions outside runs, and with all of them on it no bound
+// need fall inside a block, and the programme gives the optimum over all
+// partitions of at most that many cuts.
 //
 // The rounding (u = 2^-53, c classes, and every class weight w within
 // 2^-32..2^32, so weighted counts of at most 2^31 instances keep |log2| below
@@ -154,8 +162,24 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
     return least;
 }
 
+// The one class the instances of distinct key i hold, or -1 where they hold
+// more than one.
+int onlyclass(const Tkeyhistogram& histogram, std::size_t i) {
+    const std::int32_t* bottom = histogram.counts(i);
+    const std::int32_t* top = histogram.counts(i + 1);
+    int only = -1;
+    for (int c = 0; c < histogram.classes(); ++c)
+        if (top[c] != bottom[c]) {
+            if (only >= 0) return -1;
+            only = c;
+        }
+    return only;
+}
+
 // The floors' working room, kept by each thread.
 struct Tfloorroom {
+    std::vector<int> pure;
+    std::vector<std::size_t> ends;
     std::vector<std::size_t> grid;
     std::vector<double> inside;
     std::vector<double> cost;
@@ -204,17 +228,29 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     if (!(all > 0.0)) return std::vector<double>(cuts, 0.0);
     const Timpurityweight weight(histogram, weights, criterion, lowest, highest);
 
-    const std::size_t span = highest - lowest;
-    const std::size_t blocks = std::min(span, blocksatmost);
-    const std::size_t width = blocks + 1;
     // The room is the thread's, kept from one feature to the next: every
     // entry read below is written first.
     thread_local Tfloorroom room;
+    // The positions a best partition may need a cut at: those outside runs
+    // (see above), in ascending order.
+    std::vector<std::size_t>& ends = room.ends;
+    ends.clear();
+    room.pure.resize(highest - lowest);
+    for (std::size_t i = lowest; i < highest; ++i) room.pure[i - lowest] = onlyclass(histogram, i);
+    for (std::size_t q = lowest + 1; q < highest; ++q) {
+        const int below = room.pure[q - 1 - lowest];
+        if (below < 0 || below != room.pure[q - lowest]) ends.push_back(q);
+    }
+    // With every such position on the grid no cut need fall inside a block;
+    // otherwise the grid takes an even share of them.
+    const bool everyposition = ends.size() < blocksatmost;
+    const std::size_t blocks = everyposition ? ends.size() + 1 : blocksatmost;
+    const std::size_t width = blocks + 1;
     room.grid.resize(width);
     std::size_t* grid = room.grid.data();
-    for (std::size_t i = 0; i < width; ++i) grid[i] = lowest + i * span / blocks;
-    // With every position on the grid no cut falls inside a block.
-    const bool everyposition = blocks == span;
+    grid[0] = lowest;
+    for (std::size_t i = 1; i < blocks; ++i) grid[i] = ends[everyposition ? i - 1 : i * ends.size() / blocks];
+    grid[blocks] = highest;
     room.inside.resize(blocks);
     double* inside = room.inside.data();
     for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : blockcut(weight, grid[b], grid[b + 1]);
