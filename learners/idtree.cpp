@@ -66,7 +66,12 @@ std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::si
     // One cut is searched in one pass, about what the floors cost.
     if (splitno < 2 || !keys.values) return {};
     if (keys.values->first < kLowestbound || keys.values->second > kHighestbound) return {};
-    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks);
+    // The fine floors of a node of a few hundred keys take every position a
+    // cheapest partition may cut at, at about the cost of the programme's
+    // passes, and rule out far more features than a grid of kFloorblocks.
+    constexpr std::size_t kExactblocks = 192;
+    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks,
+                          blocks == kFloorblocks ? kExactblocks : blocks);
 }
 
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {

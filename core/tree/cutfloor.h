@@ -19,11 +19,15 @@ namespace varno {
 // kHighestbound (the parts are then ranges of sorted keys between the cuts);
 // none where no floor is proven (weights outside the range the rounding
 // argument covers, too many classes or cuts, an unknown criterion). The
-// grid has at most `blocks` blocks: fewer cost less and lie lower.
+// grid has at most `blocks` blocks: fewer cost less and lie lower. Where at
+// most `exact` blocks (or `blocks`, the more) take in every position a
+// cheapest partition may cut at, the grid takes them all, and the floors are
+// the optima less the slack.
 inline constexpr std::size_t kFloorblocks = 64;
 inline constexpr int kMostclasses = 10000;
 std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
-                                   int criterion, int most, std::size_t blocks = kFloorblocks);
+                                   int criterion, int most, std::size_t blocks = kFloorblocks,
+                                   std::size_t exact = 0);
 
 // Whether the rounding argument covers the weights (entry 0 unused), the
 // classes and the criterion.

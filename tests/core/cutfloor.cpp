@@ -65,7 +65,7 @@ TEST(Cutfloor, NeverAboveTheSearchedMerit) {
         int distinct, instances, rounds, most;
     };
     const Tsize sizes[] = {{4, 12, 3000, 5}, {12, 40, 1500, 5}, {40, 120, 300, 5}, {150, 600, 60, 5}, {400, 2000, 12, 5}};
-    int tight = 0, tightpasses = 0;
+    int tight = 0, tightpasses = 0, tightexact = 0;
     for (const Tsize& size : sizes)
         for (int round = 0; round < size.rounds; ++round) {
             const Tfeatureset s = randomnode(random, size.distinct, size.instances);
@@ -73,8 +73,12 @@ TEST(Cutfloor, NeverAboveTheSearchedMerit) {
             const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
             const std::vector<double> floors = cutmeritfloors(histogram, s.weights, s.criterion, size.most);
             const std::vector<double> coarse = cutmeritfloors(histogram, s.weights, s.criterion, size.most, 8);
+            // A coarse grid that takes every position outside runs where
+            // they are few enough.
+            const std::vector<double> exact = cutmeritfloors(histogram, s.weights, s.criterion, size.most, 8, 200);
             ASSERT_EQ(floors.size(), static_cast<std::size_t>(size.most));
             ASSERT_EQ(coarse.size(), static_cast<std::size_t>(size.most));
+            ASSERT_EQ(exact.size(), static_cast<std::size_t>(size.most));
             // The programme's passes, made for the most cuts, floor each
             // number of cuts on its own.
             const Tcutchoice most = search.programmed(size.most);
@@ -89,13 +93,16 @@ TEST(Cutfloor, NeverAboveTheSearchedMerit) {
                 const double floor = floors[static_cast<std::size_t>(m) - 1];
                 ASSERT_LE(floor, lowest) << describe(s, m);
                 ASSERT_LE(coarse[static_cast<std::size_t>(m) - 1], lowest) << describe(s, m);
+                ASSERT_LE(exact[static_cast<std::size_t>(m) - 1], lowest) << describe(s, m);
                 if (lowest - floor < 1e-6) ++tight;
+                if (lowest - exact[static_cast<std::size_t>(m) - 1] < 1e-6) ++tightexact;
             }
         }
     // The floors are near the merits on the small nodes, so the test sees
     // the rounding of both.
     EXPECT_GT(tight, 1000);
     EXPECT_GT(tightpasses, 1000);
+    EXPECT_GT(tightexact, tight);
 }
 
 // On a node whose classes part at a few values a floor of enough cuts is 0,
