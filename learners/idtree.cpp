@@ -62,16 +62,13 @@ void TIdtree::buildtree(Tnode& node) {
     values_.clear();
 }
 
-std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks) const {
+std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks, std::size_t exact,
+                                      bool* optimal) const {
+    if (optimal != nullptr) *optimal = false;
     // One cut is searched in one pass, about what the floors cost.
     if (splitno < 2 || !keys.values) return {};
     if (keys.values->first < kLowestbound || keys.values->second > kHighestbound) return {};
-    // The fine floors of a node of a few hundred keys take every position a
-    // cheapest partition may cut at, at about the cost of the programme's
-    // passes, and rule out far more features than a grid of kFloorblocks.
-    constexpr std::size_t kExactblocks = 192;
-    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks,
-                          blocks == kFloorblocks ? kExactblocks : blocks);
+    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks, exact, optimal);
 }
 
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
@@ -95,12 +92,17 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     // first and a feature whose floor shows it cannot win is left out. The
     // first floors are coarse and cheap; a feature they do not rule out gets
     // finer ones before it is searched.
+    // The floors of a node of a few dozen positions outside runs, or of a
+    // few hundred for the fine ones, take them all: at about the cost of
+    // the programme's passes they rule out far more features than a grid.
     constexpr std::size_t kCoarse = 16;
+    constexpr std::size_t kCoarseexact = 48;
+    constexpr std::size_t kFineexact = 128;
     struct Tfloored {
         double floor;   // of Split No cuts, the lowest
         int feature;
         std::vector<double> floors;
-        bool fine;      // the grid held every position or kFloorblocks blocks
+        bool fine;      // the floors are the optima less the slack
     };
     std::vector<Tfloored> floored;
     for (int k = 1; k <= features; ++k) {
@@ -120,9 +122,9 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             // The floors read the histogram alone; the search, made later for
             // the few features they do not rule out, its entries too.
             if (const auto keys = memo && splitno >= 2 ? values_.keyrange(k, classcount) : std::nullopt) {
-                if (std::vector<double> floors = floorsof(*keys, kCoarse); !floors.empty()) {
-                    const bool fine = keys->histogram.size() <= kCoarse;
-                    floored.push_back({floors.back(), k, std::move(floors), fine});
+                bool optimal = false;
+                if (std::vector<double> floors = floorsof(*keys, kCoarse, kCoarseexact, &optimal); !floors.empty()) {
+                    floored.push_back({floors.back(), k, std::move(floors), optimal});
                     continue;
                 }
             }
@@ -158,7 +160,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         const auto sorted = values_.cuts(k, classcount);
         if (!fine) {
             const std::pair<double, double> values{sorted->ascending.front().value, sorted->ascending.back().value};
-            floors = floorsof({sorted->histogram, values}, kFloorblocks);
+            floors = floorsof({sorted->histogram, values}, kFloorblocks, kFineexact);
             if (!better(floors.back(), k)) continue;
         }
         // A pick is exact where its merit is below the merit wanted, which

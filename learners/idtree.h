@@ -59,9 +59,11 @@ private:
     // the lower feature, and within a continuous feature the fewer cuts.
     Tchoice bestsplit(const Tnode& node);
     // Floors under the merits of the choices of at most 1..Split No cuts of a
-    // continuous feature (see cutfloor.h), where they are proven and worth
-    // their cost; none otherwise.
-    std::vector<double> floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks) const;
+    // continuous feature (see cutfloor.h: blocks, exact and optimal are those
+    // of cutmeritfloors), where they are proven and worth their cost; none
+    // otherwise.
+    std::vector<double> floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks, std::size_t exact,
+                                 bool* optimal = nullptr) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last
     std::vector<int> classes_;  // of that node's instances, in its order

@@ -211,7 +211,9 @@ double meritfloor(double optimum, int classes, int criterion) {
 }
 
 std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
-                                   int criterion, int most, std::size_t blocksatmost, std::size_t exact) {
+                                   int criterion, int most, std::size_t blocksatmost, std::size_t exact,
+                                   bool* optimal) {
+    if (optimal != nullptr) *optimal = false;
     const int classes = histogram.classes();
     if (most < 1 || most > kMostcuts || blocksatmost < 1 || !floorscovered(classweights, classes, criterion)) return {};
     std::vector<double> weights;
@@ -244,6 +246,7 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     // With every such position on the grid no cut need fall inside a block;
     // otherwise the grid takes an even share of them.
     const bool everyposition = ends.size() < std::max(blocksatmost, exact);
+    if (optimal != nullptr) *optimal = everyposition;
     const std::size_t blocks = everyposition ? ends.size() + 1 : blocksatmost;
     const std::size_t width = blocks + 1;
     room.grid.resize(width);

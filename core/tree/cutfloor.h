@@ -22,12 +22,12 @@ namespace varno {
 // grid has at most `blocks` blocks: fewer cost less and lie lower. Where at
 // most `exact` blocks (or `blocks`, the more) take in every position a
 // cheapest partition may cut at, the grid takes them all, and the floors are
-// the optima less the slack.
+// the optima less the slack; `optimal`, when given, tells whether they are.
 inline constexpr std::size_t kFloorblocks = 64;
 inline constexpr int kMostclasses = 10000;
 std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<const double> classweights,
                                    int criterion, int most, std::size_t blocks = kFloorblocks,
-                                   std::size_t exact = 0);
+                                   std::size_t exact = 0, bool* optimal = nullptr);
 
 // Whether the rounding argument covers the weights (entry 0 unused), the
 // classes and the criterion.
