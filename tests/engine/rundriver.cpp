@@ -481,6 +481,12 @@ TEST_F(RundriverTest, ABatchOnManySlotsPublishesTheRowsOfOneSlotRunNumberForRunN
             const char letter = r % 3 == 0 ? 'N' : 'I';
             EXPECT_TRUE(driver->runall(letter, r % 2 ? Trunsource::separatefiles : Trunsource::swapfiles, r, r));
         }
+        // Releasing stops a run still growing, which would publish a cut-short row.
+        bridge.waituntil([&] {
+            for (int i = 1; i <= driver->usable(); ++i)
+                if (driver->slot(i).run && !driver->slot(i).run->finished) return false;
+            return true;
+        });
         driver->releaseall();
         std::map<int, std::vector<std::string>> rows;
         for (auto [row, cells] : host.publisher.batchrows) {
