@@ -50,16 +50,40 @@ void TIdtree::applysplit(Tnode& node) {
         cuts = chosen_.cuts;
         splitcontinuous(node, chosen_.feature, chosen_.cutcount);
     }
-    values_.split(node);
+    const bool parted = values_.split(node);
+    // Every child is given its majority here or has none given, so no child
+    // finds one left by a discarded node at its address. Between now and the
+    // walk's visit of a child no instance enters or leaves it (the walk
+    // moves only the instances of the node it splits), and the memo's
+    // classes are those of the instances' texts, whose rows stay unchanged:
+    // the count made now is the one the visit would make.
+    const int classcount = static_cast<int>(data.classes.size());
+    for (const Pnode& child : node.children) {
+        const std::optional<int> majority = parted ? values_.majorityclass(*child, classcount) : std::nullopt;
+        if (majority)
+            majorities_[child.get()] = *majority;
+        else
+            majorities_.erase(child.get());
+    }
     node.impurity = chosen_.merit;
 }
 
 void TIdtree::leafmade(Tnode& node) { node.impurity = nodeimpurity(node, partitionmerit); }
 
+int TIdtree::nodemajority(const Tnode& node) {
+    const auto found = majorities_.find(&node);
+    if (found == majorities_.end()) return data.majorityclass(node);
+    const int majority = found->second;
+    majorities_.erase(found);
+    return majority;
+}
+
 void TIdtree::buildtree(Tnode& node) {
+    majorities_.clear();
     values_.build(node, data);
     grow(node);
     values_.clear();
+    majorities_.clear();
 }
 
 std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks, std::size_t exact,

@@ -12,6 +12,7 @@
 // dataset, sets and copies, prune set, class weights, options, datasize,
 // names and end handler) and then started.
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "core/tree/valuememo.h"
@@ -42,6 +43,8 @@ protected:
     void applysplit(Tnode& node) override;
     // A leaf shows its own impurity.
     void leafmade(Tnode& node) override;
+    // Of a node made by applysplit, the majority counted then.
+    int nodemajority(const Tnode& node) override;
 
 private:
     // The best split found at a node: a discrete feature (no cuts) or a
@@ -68,6 +71,9 @@ private:
     Tchoice chosen_;            // of the node choosesplit decided last
     std::vector<int> classes_;  // of that node's instances, in its order
     Tvaluememo values_;         // the value lists' numbers of the instances being grown
+    // By child of a split, the majority (as TData::majorityclass gives it)
+    // counted when the split made it, until the walk asks for it.
+    std::unordered_map<const Tnode*, int> majorities_;
 };
 
 }  // namespace varno

@@ -187,6 +187,10 @@ protected:
     virtual void applysplit(Tnode&) {}
     virtual void leafmade(Tnode&) {}
     virtual void emptysplitkept(Tnode&) {}
+    // The node's majority class times 10, plus 1 when it holds more than one
+    // class, as TData::majorityclass gives it; the walk asks at each node. A
+    // learner that knows it already may say so.
+    virtual int nodemajority(const Tnode& node) { return data.majorityclass(node); }
 
 private:
     class Tgrowthwalk;

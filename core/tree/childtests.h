@@ -7,6 +7,7 @@
 // found is always the first that admits() lets the instance into.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,7 +22,16 @@ public:
     Tchildtests(const Tnode& node, bool multivariate, int n);
 
     // The first child that admits the instance; none when none does.
-    const Tnode* firstadmitting(const Telement& instance) const;
+    const Tnode* firstadmitting(const Telement& instance) const {
+        const int at = firstadmitting(instance, std::span<const Tfeature>(instance.features.data(), instance.features.size()));
+        return at < 0 ? nullptr : branches_[static_cast<std::size_t>(at)].child;
+    }
+    // The same as the child's place among the node's children, -1 for none,
+    // given the instance's features (a caller sending many instances on
+    // keeps them at hand).
+    int firstadmitting(const Telement& instance, std::span<const Tfeature> row) const;
+    // The feature the children test, 0 when they test several or none.
+    int feature() const { return feature_; }
 
 private:
     struct Tbranch {
@@ -30,7 +40,7 @@ private:
         std::optional<double> low;     // the threshold of '<' and '>', the lower end of '!'
         std::optional<double> high;    // the upper end of '!'
     };
-    bool admitted(const Tbranch& branch, const Telement& instance) const;
+    bool admitted(const Tbranch& branch, const Telement& instance, std::span<const Tfeature> row) const;
 
     std::vector<Tbranch> branches_;
     bool multivariate_;
@@ -38,7 +48,7 @@ private:
     // When every child tests '=' on one feature: the first child of each text.
     bool byvalue_ = false;
     int feature_ = 0;
-    std::unordered_map<std::string_view, const Tnode*> childofvalue_;
+    std::unordered_map<std::string_view, int> childofvalue_;
 };
 
 }  // namespace varno

@@ -82,15 +82,21 @@ public:
 private:
     // One node; true when its children are to be grown.
     bool visit(Tnode& at) {
-        const int majority = run_.data.majorityclass(at);
+        const int majority = run_.nodemajority(at);
         at.majority = majority / 10;
+        // The one change of a leaf's majority the counts are not told of by
+        // a split: from here on they count the node by it.
+        if (policy_.showgrowth) {
+            traincount_->settle(at);
+            testcount_->settle(at);
+        }
         const bool pure = majority % 10 == 0;
         at.used.clear();
         if (policy_.pollstop && run_.Terminated()) return false;
 
         if (policy_.showgrowth && (&at != &root_ || policy_.rootcurvepoint))
-            run_.setcurvepoint(nodes_, traincount_->correct(), traincount_->count(), testcount_->correct(),
-                               testcount_->count());
+            run_.setcurvepoint(nodes_, traincount_->settledcorrect(), traincount_->count(),
+                               testcount_->settledcorrect(), testcount_->count());
         reportnode();
 
         if ((countinstances(at) < smallest_ && !run_.postpruning) || pure) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/tree/classify.h"
+#include "platform/arraykit.h"
 #include "platform/numbertext.h"
 #include "platform/textkit.h"
 
@@ -393,13 +394,13 @@ std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const T
     return lowest / static_cast<double>(total);
 }
 
-void Tvaluememo::split(const Tnode& node) {
+bool Tvaluememo::split(const Tnode& node) {
     const auto at = segments_.find(&node);
-    if (at == segments_.end()) return;
+    if (at == segments_.end()) return false;
     const auto [first, last] = at->second;
     segments_.erase(at);
     const std::vector<Tentry>* reference = anyorder();
-    if (reference == nullptr || node.children.empty()) return;
+    if (reference == nullptr || node.children.empty()) return false;
     // Each child's instances, known and all from the segment, or the
     // children get no segments.
     for (std::size_t i = first; i < last; ++i) child_[static_cast<std::size_t>((*reference)[i].id)] = -1;
@@ -409,7 +410,7 @@ void Tvaluememo::split(const Tnode& node) {
             const std::int32_t id = e.features.empty() ? -1 : e.tag.value;
             if (id < 0 || static_cast<std::size_t>(id) >= owners_.size() ||
                 owners_[static_cast<std::size_t>(id)] != e.features.data())
-                return;
+                return false;
             child_[static_cast<std::size_t>(id)] = static_cast<std::int32_t>(c);
         }
         sizes.push_back(node.children[c]->instances.size());
@@ -420,7 +421,7 @@ void Tvaluememo::split(const Tnode& node) {
         ++held[c < 0 ? sizes.size() : static_cast<std::size_t>(c)];
     }
     for (std::size_t c = 0; c < sizes.size(); ++c)
-        if (held[c] != sizes[c]) return;
+        if (held[c] != sizes[c]) return false;
     // The children's parts in child order, the instances kept by the node
     // after them, so every order stays a permutation of the instances.
     std::vector<std::size_t> starts(held.size());
@@ -438,6 +439,19 @@ void Tvaluememo::split(const Tnode& node) {
     }
     for (std::size_t c = 0; c < sizes.size(); ++c)
         segments_[node.children[c].get()] = {first + starts[c], first + starts[c] + sizes[c]};
+    return true;
+}
+
+std::optional<int> Tvaluememo::majorityclass(const Tnode& child, int classcount) const {
+    const auto at = segments_.find(&child);
+    const std::vector<Tentry>* order = anyorder();
+    if (at == segments_.end() || order == nullptr) return std::nullopt;
+    std::vector<std::int32_t> counters(static_cast<std::size_t>(std::max(classcount, 0)) + 1, 0);
+    for (std::size_t i = at->second.first; i < at->second.second; ++i) {
+        const int c = classof_[static_cast<std::size_t>((*order)[i].id)];
+        if (c > 0 && c <= classcount) ++counters[static_cast<std::size_t>(c)];
+    }
+    return maxindex(counters) * 10 + (countdiffering(counters, 0) > 1 ? 1 : 0);
 }
 
 void Tvaluememo::byinstance(int k) {

@@ -92,8 +92,15 @@ public:
     std::optional<int> places(int k, std::vector<std::int32_t>& places);
 
     // The node has its children, its instances moved into them: each child
-    // gets its part of the node's segment, in the same order.
-    void split(const Tnode& node);
+    // gets its part of the node's segment, in the same order. True when
+    // every child got its part, having been checked to hold exactly those
+    // instances.
+    bool split(const Tnode& node);
+    // The majority class of a child of the latest split() that gave its
+    // children their parts, as TData::majorityclass gives it (times 10, plus
+    // 1 for more than one class), from the classes read when the growth
+    // started; none when the memo holds no part for the node.
+    std::optional<int> majorityclass(const Tnode& child, int classcount) const;
     // The value list of numeric feature k over the set of the latest look()
     // that succeeded, as numbers; none when the feature is left to the texts.
     std::optional<std::span<const double>> numbers(int k);

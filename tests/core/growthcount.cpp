@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/tree/classify.h"
 #include "tests/support/smalltree.h"
@@ -51,6 +53,69 @@ TEST(Growthcount, FollowsTheTreeSplitBySplit) {
     agrees(2);
     count.split(*root->children[1]);   // no children were given: nobody moves
     agrees(2);
+}
+
+// Random growths: leaves split by '=', '<', '>' and '!' tests (values no
+// child admits, thresholds that are no number, children below children),
+// majorities given at the split, changed later and settled, instances of no
+// class. The count kept split by split is the full recount at every step.
+TEST(Growthcount, SettledCountIsTheRecountOnRandomGrowths) {
+    const TData data = colours();
+    std::mt19937 random(1213);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const char* const colourtexts[] = {"red", "blue", "green", "?", "Red"};
+    static const char* const numbers[] = {"1", "2.5", "4", "x", "0.5"};
+    static const char* const classtexts[] = {"a", "b", "c", "z"};
+    static const char ops[] = {'<', '>', '!', ' '};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Pnode set = newset();
+        for (int i = 0; i < 150; ++i)
+            addinstance(*set, instance(colourtexts[pick(5)], pick(10) * 0.5, classtexts[pick(4)]));
+        Pnode root = newset();
+        root->majority = pick(4);
+        Tgrowthcount count(*root, *set, data, false);
+        const auto agrees = [&] {
+            ASSERT_EQ(count.settledcorrect(), countcorrect(*root, *set, data, false, false));
+            ASSERT_EQ(count.settledcorrect(), count.correct());
+        };
+        agrees();
+        std::vector<Tnode*> leaves{root.get()};
+        for (int step = 0; step < 25; ++step) {
+            Tnode& leaf = *leaves[static_cast<std::size_t>(pick(static_cast<int>(leaves.size())))];
+            const int children = pick(4) + (pick(6) == 0 ? 9 : 0);
+            const bool discrete = pick(2) == 0;
+            for (int c = 0; c < children; ++c) {
+                Tnode& child = discrete ? addchild(leaf, "c", '=', colourtexts[pick(5)], 1, pick(4))
+                                        : addchild(leaf, "c", ops[pick(4)], numbers[pick(5)], 2, pick(4));
+                child.value2 = numbers[pick(5)];
+            }
+            if (pick(5) == 0 && !leaf.children.empty()) {
+                // A child given children of its own before the count is told.
+                addchild(*leaf.children.front(), "g", '<', numbers[pick(5)], 2, pick(4));
+                addchild(*leaf.children.front(), "g", '>', numbers[pick(5)], 2, pick(4));
+            }
+            count.split(leaf);
+            leaves.clear();
+            std::vector<Tnode*> pending{root.get()};
+            while (!pending.empty()) {
+                Tnode* at = pending.back();
+                pending.pop_back();
+                if (at->isleaf()) leaves.push_back(at);
+                for (const Pnode& child : at->children) pending.push_back(child.get());
+            }
+            agrees();
+            // A leaf's majority changes as the walk's visit changes it.
+            for (int changes = pick(3); changes > 0; --changes) {
+                Tnode& changed = *leaves[static_cast<std::size_t>(pick(static_cast<int>(leaves.size())))];
+                changed.majority = pick(4);
+                count.settle(changed);
+                agrees();
+            }
+            count.settle(*root);   // not a leaf: nothing changes
+            agrees();
+        }
+    }
 }
 
 TEST(Growthcount, EmptySetCountsNothing) {

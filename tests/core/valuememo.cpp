@@ -310,6 +310,60 @@ TEST(Valuememo, PlacesOfTheTextsAreThoseOfTheTally) {
     }
 }
 
+// Class texts alike but for letter case, texts of no class and classes that
+// tie: after a split, each child's majority from the classes read when the
+// growth started is the one its texts give, through further splits and
+// whatever instances the node keeps. A split whose child holds an instance
+// the memo does not know gives no child a part.
+TEST(Valuememo, MajorityOfAChildIsThatOfItsTexts) {
+    TData data = definition();
+    data.classes = {"a", "b", "c"};
+    std::mt19937 random(4417);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const char* const classtexts[] = {"a", "A", "b", "c", "C", "?", "z"};
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        Pnode set = newset();
+        const int n = 1 + pick(60);
+        for (int i = 0; i < n; ++i) {
+            Telement e = instance(pick(5), pick(3));
+            e.features[4].text = classtexts[pick(7)];
+            addinstance(*set, std::move(e));
+        }
+        Tvaluememo memo;
+        memo.build(*set, data);
+        ASSERT_TRUE(memo.majorityclass(*set, 3).has_value());
+        EXPECT_EQ(*memo.majorityclass(*set, 3), data.majorityclass(*set));
+        Tnode* node = set.get();
+        for (int depth = 0; depth < 3 && !node->instances.empty(); ++depth) {
+            const int children = 1 + pick(3);
+            for (int c = 0; c < children; ++c) node->children.push_back(newset());
+            std::vector<Telement> kept;
+            for (Telement& e : node->instances) {
+                const int into = pick(children + 1) - 1;
+                if (into < 0)
+                    kept.push_back(std::move(e));
+                else
+                    node->children[static_cast<std::size_t>(into)]->instances.push_back(std::move(e));
+            }
+            node->instances = std::move(kept);
+            const bool foreign = pick(8) == 0;
+            if (foreign) node->children.back()->instances.push_back(instance(1.0, 1));
+            EXPECT_EQ(memo.split(*node), !foreign);
+            for (const Pnode& child : node->children) {
+                if (foreign) continue;
+                const std::optional<int> majority = memo.majorityclass(*child, 3);
+                ASSERT_TRUE(majority.has_value());
+                EXPECT_EQ(*majority, data.majorityclass(*child));
+            }
+            if (foreign) break;
+            node = node->children[static_cast<std::size_t>(pick(children))].get();
+        }
+        Tnode other;
+        EXPECT_FALSE(memo.majorityclass(other, 3).has_value());
+    }
+}
+
 // Where every division of the sorted values is a cut (values 1 apart), the
 // lower bound on a single cut's merit is the best cut's merit within the
 // slack, on large nodes too; it is given only for information gain with

@@ -322,6 +322,63 @@ Pnode generated(int count, TRandom& random) {
     return set;
 }
 
+// A tree that checks, at every node the walk visits, the majority ID3 gives
+// against the one the node's class texts give.
+class Checkedtree : public TIdtree {
+public:
+    using TIdtree::TIdtree;
+    int asked = 0;
+    int differing = 0;
+
+protected:
+    int nodemajority(const Tnode& node) override {
+        const int given = TIdtree::nodemajority(node);
+        ++asked;
+        if (given != data.majorityclass(node)) ++differing;
+        return given;
+    }
+};
+
+// Grown out at Split No 1 and 3 on generated sets whose class texts differ
+// in letter case or name no class: every node's majority, counted when its
+// parent split, is the one its texts give when the walk visits it.
+TEST(Idtree, MajoritiesCountedAtTheSplitAreThoseOfTheTexts) {
+    static const char* const noisy[] = {"P", "N", "?", "q"};
+    for (const std::uint32_t seed : {3u, 4u, 5u, 6u}) {
+        for (const int splitno : {1, 3}) {
+            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(splitno));
+            Mainbridge bridge;
+            RecordingRunview view;
+            RecordingPublisher publisher;
+            auto run = makerun<Checkedtree>(Runlinks{bridge, view, publisher, false});
+            TData& data = run->data;
+            data.classes = {"p", "n", "m"};
+            data.classfeature = 9;
+            data.featurecount = 9;
+            data.inputcount = 8;
+            data.featuredefs.assign(10, {});
+            for (std::size_t k = 1; k <= 5; ++k) data.featuredefs[k].kind = Real;
+            for (std::size_t k = 6; k <= 8; ++k) data.featuredefs[k].kind = String;
+            data.featuredefs[9].kind = ClassDef;
+            TRandom random(seed);
+            run->trainset = generated(400, random);
+            for (Telement& e : run->trainset->instances)
+                if (random.draw(6) == 0) e.features[9].text = noisy[random.draw(4)];
+            run->testset = generated(50, random);
+            copyset(*run->trainset, run->traincopy, true);
+            copyset(*run->testset, run->testcopy, true);
+            run->datasize = 400;
+            run->prepruning = 0.0;
+            run->splitno = splitno;
+            run->batchmode = true;
+            run->buildtree(*run->trainset);
+            EXPECT_GT(countnodes(*run->trainset, false), 40);
+            EXPECT_EQ(run->asked, countnodes(*run->trainset, false));
+            EXPECT_EQ(run->differing, 0);
+        }
+    }
+}
+
 TEST(Idtree, SameSeedAndDataGiveTheSameTree) {
     const auto grow = [](std::uint32_t seed, int splitno) {
         Mainbridge bridge;
