@@ -20,12 +20,34 @@
 namespace varno {
 namespace {
 
+// Whether some decimal of at most 15 significant digits reads back as the
+// value (finite, not zero): then that decimal's digits are the value's own
+// text at 15 digits, which reads back as the value. The value times the
+// power of ten that gives it 15 digits before the point lies within one of
+// its rounded product's whole part, and such a decimal is that number over
+// the power, which division rounds as reading the text rounds it (the power
+// and the number are exact). Where this says no, the texts decide.
+bool fifteendigits(double value) {
+    static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double size = std::fabs(value);
+    const int k = 14 - static_cast<int>(std::floor(std::log10(size)));
+    if (k < 0 || k >= static_cast<int>(kPowers.size())) return false;
+    const double power = kPowers[static_cast<std::size_t>(k)];
+    const double whole = std::floor(size * power);
+    for (const double n : {whole - 1.0, whole, whole + 1.0})
+        if (n >= 1.0 && n <= 999999999999999.0 && n / power == size) return true;
+    return false;
+}
+
 // The number the value list's text of a Real value holds: the value rounded
 // to 15 significant digits. A value whose shortest exact text has at most 15
 // digits keeps itself (it lies nearer that text than half a unit of the 15th
 // digit), so only the others are written and read back.
 double listnumber(double value) {
     if (value == 0.0) return 0.0;   // the text "0" of either zero
+    if (fifteendigits(value)) return value;
     std::array<char, 64> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     int digits = 0;

@@ -108,6 +108,33 @@ TEST(Valuememo, ListsTheNumbersOfTheTextsInFirstSeenOrder) {
     expectsame(memo.numbers(1), fromtexts(*set, 1));
 }
 
+// Values read from decimals of 1 to 17 significant digits, with neighbours
+// a unit in the last place away, over magnitudes from 1e-12 to 1e20, either
+// sign, and values on powers of ten: the memo's numbers are those their
+// 15-digit texts read back as, bit for bit.
+TEST(Valuememo, NumbersOfValuesOfEveryLengthAreThoseOfTheirTexts) {
+    setdecimalseparator('.');
+    const TData data = definition();
+    std::mt19937_64 random(8086);
+    Pnode set = newset();
+    for (int i = 0; i < 4000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string text = std::to_string(1 + random() % 9);
+        for (int d = 1; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        text += "e" + std::to_string(static_cast<int>(random() % 33) - 12 - digits);
+        double value = *parsereal(text);
+        if (random() % 4 == 0) value = std::nextafter(value, random() % 2 == 0 ? 0.0 : 1e300);
+        if (random() % 2 == 0) value = -value;
+        addinstance(*set, instance(value, 0));
+    }
+    for (int e = -12; e <= 20; ++e)
+        for (const double v : {std::pow(10.0, e), std::nextafter(std::pow(10.0, e), 0.0)}) addinstance(*set, instance(v, 0));
+    Tvaluememo memo;
+    memo.build(*set, data);
+    ASSERT_TRUE(memo.look(*set));
+    expectsame(memo.numbers(1), fromtexts(*set, 1));
+}
+
 // A copy of a learned instance, or a set the memo never learned, is left to
 // the texts; so is a feature with a value that is not finite.
 TEST(Valuememo, LeavesWhatItDoesNotKnowToTheTexts) {
