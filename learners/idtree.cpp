@@ -44,26 +44,31 @@ Tsplitverdict TIdtree::choosesplit(Tnode& node) {
 }
 
 void TIdtree::applysplit(Tnode& node) {
+    // The children's majorities are counted below, once the memo holds them.
     if (chosen_.cutcount == 0) {
-        discretesplit(node, chosen_.feature);
+        std::vector<std::int32_t> places;
+        const std::optional<int> parts = known_ ? values_.places(chosen_.feature, places) : std::nullopt;
+        if (parts && places.size() == node.instances.size())
+            discretesplit(node, chosen_.feature, places, *parts);
+        else
+            discretesplit(node, chosen_.feature);
     } else {
         cuts = chosen_.cuts;
-        splitcontinuous(node, chosen_.feature, chosen_.cutcount);
+        splitcontinuous(node, chosen_.feature, chosen_.cutcount, false);
     }
     const bool parted = values_.split(node);
-    // Every child is given its majority here or has none given, so no child
-    // finds one left by a discarded node at its address. Between now and the
+    // Every child is given its majority here, so no child finds one left by
+    // a discarded node at its address. Between now and the
     // walk's visit of a child no instance enters or leaves it (the walk
     // moves only the instances of the node it splits), and the memo's
     // classes are those of the instances' texts, whose rows stay unchanged:
     // the count made now is the one the visit would make.
     const int classcount = static_cast<int>(data.classes.size());
     for (const Pnode& child : node.children) {
-        const std::optional<int> majority = parted ? values_.majorityclass(*child, classcount) : std::nullopt;
-        if (majority)
-            majorities_[child.get()] = *majority;
-        else
-            majorities_.erase(child.get());
+        const std::optional<int> counted = parted ? values_.majorityclass(*child, classcount) : std::nullopt;
+        const int majority = counted ? *counted : data.majorityclass(*child);
+        child->majority = majority / 10;
+        majorities_[child.get()] = majority;
     }
     node.impurity = chosen_.merit;
 }
@@ -103,6 +108,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     };
     const int features = std::min<int>(data.featurecount, static_cast<int>(data.featuredefs.size()) - 1);
     const bool memo = values_.look(node);
+    known_ = memo;
     classes_ = memo ? values_.classesoflook() : classesof(node);
     const std::vector<int>& classes = classes_;
     if (memo) values_.setclasses(classes);

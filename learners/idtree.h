@@ -69,6 +69,7 @@ private:
                                  bool* optimal = nullptr) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last
+    bool known_ = false;        // the memo knew that node's instances
     std::vector<int> classes_;  // of that node's instances, in its order
     Tvaluememo values_;         // the value lists' numbers of the instances being grown
     // By child of a split, the majority (as TData::majorityclass gives it)

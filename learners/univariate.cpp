@@ -1,5 +1,6 @@
 #include "learners/univariate.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -86,6 +87,31 @@ void TUnivariate::discretesplit(Tnode& node, int k) {
     }
     node.instances = std::move(kept);
     for (const Pnode& child : node.children) child->majority = data.majorityclass(*child) / 10;
+}
+
+void TUnivariate::discretesplit(Tnode& node, int k, std::span<const std::int32_t> places, int parts) {
+    // A value is listed by the text of the first instance of its part.
+    const auto count = static_cast<std::size_t>(std::max(parts, 0));
+    const std::size_t n = std::min(node.instances.size(), places.size());
+    std::vector<std::string> values(count);
+    std::vector<bool> named(count, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t part = places[i];
+        if (part < 1 || static_cast<std::size_t>(part) > count || named[static_cast<std::size_t>(part) - 1]) continue;
+        named[static_cast<std::size_t>(part) - 1] = true;
+        values[static_cast<std::size_t>(part) - 1] = std::as_const(node.instances[i]).features[static_cast<std::size_t>(k)].text;
+    }
+    for (const std::string& v : values)
+        node.children.push_back(newnode("Feature" + formatint(k) + "=" + v, v, '=', &node, {}, k));
+    std::vector<Telement> kept;
+    for (std::size_t i = 0; i < node.instances.size(); ++i) {
+        const std::int32_t part = i < n ? places[i] : 0;
+        if (part < 1 || static_cast<std::size_t>(part) > count)
+            kept.push_back(std::move(node.instances[i]));
+        else
+            addinstance(*node.children[static_cast<std::size_t>(part) - 1], std::move(node.instances[i]));
+    }
+    node.instances = std::move(kept);
 }
 
 }  // namespace varno

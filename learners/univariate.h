@@ -38,6 +38,11 @@ public:
     // order, into its child; the others stay in the node. Each child's
     // majority is that of its instances.
     void discretesplit(Tnode& node, int k);
+    // The same split from each of the node's instances' part (from 1, 0 for
+    // none) among the `parts` distinct values, in the node's order, as
+    // distinctvalues(node, k, places) gives them; the children's majorities
+    // are left to the caller.
+    void discretesplit(Tnode& node, int k, std::span<const std::int32_t> places, int parts);
 
     Tfamily family() const override { return Tfamily::univariate; }
 

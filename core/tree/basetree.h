@@ -91,8 +91,11 @@ public:
     // those of a search of feature k with m cuts (a caller trying several
     // keeps its best cuts and puts them back first), and moves the node's
     // instances into them; false, changing nothing, when cuts does not hold
-    // m + 2 bounds.
-    bool splitcontinuous(Tnode& node, int k, int m) { return varno::splitcontinuous(node, k, m, cuts, data); }
+    // m + 2 bounds. Without `majorities` the children's majorities are left
+    // to the caller.
+    bool splitcontinuous(Tnode& node, int k, int m, bool majorities = true) {
+        return varno::splitcontinuous(node, k, m, cuts, data, majorities);
+    }
 
     // The merit of the best two-part split of the set along one key per
     // instance: the value of feature k when k > 0, else the projection on the

@@ -10,7 +10,7 @@ namespace varno {
 
 std::string cuttext(double value) { return formatgeneral(value, 5); }
 
-bool splitcontinuous(Tnode& node, int k, int m, std::span<const double> cuts, const TData& data) {
+bool splitcontinuous(Tnode& node, int k, int m, std::span<const double> cuts, const TData& data, bool majorities) {
     if (m < 1 || cuts.size() < static_cast<std::size_t>(m) + 2) return false;
     const auto parts = static_cast<std::size_t>(m) + 1;
     std::vector<std::string> t;
@@ -52,7 +52,7 @@ bool splitcontinuous(Tnode& node, int k, int m, std::span<const double> cuts, co
     }
     node.instances = std::move(kept);
     for (Pnode& child : children) {
-        child->majority = data.majorityclass(*child) / 10;
+        if (majorities) child->majority = data.majorityclass(*child) / 10;
         node.children.push_back(std::move(child));
     }
     return true;

@@ -18,8 +18,10 @@ std::string cuttext(double value);
 // node's own instances whose value v of feature k lies in
 // cuts[i-1] < v <= cuts[i] to the end of child i; the others (beyond the
 // bounds, or without a number) stay in the node in their order. Each child's
-// majority is the class most of its instances hold. Without m + 2 bounds, or
+// majority is the class most of its instances hold, unless `majorities` is
+// false (a caller that counts them another way). Without m + 2 bounds, or
 // for m below 1, nothing changes and the result is false.
-bool splitcontinuous(Tnode& node, int k, int m, std::span<const double> cuts, const TData& data);
+bool splitcontinuous(Tnode& node, int k, int m, std::span<const double> cuts, const TData& data,
+                     bool majorities = true);
 
 }  // namespace varno

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,44 @@ TEST_F(UnivariateTest, SplitMakesOneChildPerValueInFirstSeenOrder) {
     }
     // "?" and the other spelling of red stay in the node, in their order.
     EXPECT_EQ(rows(*set), (std::vector<std::string>{"?b", "Redb"}));
+}
+
+// Random nodes of texts alike but for letter case, "?" and empty texts: the
+// split from the instances' parts makes the children the split by the texts
+// makes, with the same labels, values and instances in the same order, and
+// keeps the same instances in the node; its rows stay shared with the set
+// they were copied from.
+TEST_F(UnivariateTest, SplitFromThePartsIsTheSplitByTheTexts) {
+    std::mt19937 random(31337);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const char* const texts[] = {"red", "Red", "RED", "?", "blue", "bLue", "x", "", "green", "y1"};
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::pair<std::string, std::string>> made;
+        const int n = pick(40);
+        for (int i = 0; i < n; ++i) made.emplace_back(texts[pick(10)], pick(2) == 0 ? "a" : "b");
+        const Pnode bytexts = setof(made);
+        const Pnode byparts = setof(made);
+        Pnode copy;
+        copyset(*byparts, copy, true);
+        std::vector<std::int32_t> places;
+        const std::vector<std::string> values = distinctvalues(*byparts, 1, places);
+        run->discretesplit(*bytexts, 1);
+        run->discretesplit(*byparts, 1, places, static_cast<int>(values.size()));
+        ASSERT_EQ(byparts->children.size(), bytexts->children.size());
+        for (std::size_t c = 0; c < bytexts->children.size(); ++c) {
+            const Tnode& want = *bytexts->children[c];
+            const Tnode& got = *byparts->children[c];
+            EXPECT_EQ(got.label, want.label);
+            EXPECT_EQ(got.value, want.value);
+            EXPECT_EQ(got.op, want.op);
+            EXPECT_EQ(got.feature, want.feature);
+            EXPECT_EQ(got.parent, byparts.get());
+            EXPECT_EQ(rows(got), rows(want));
+            for (const Telement& e : got.instances) EXPECT_TRUE(e.features.shared());
+        }
+        EXPECT_EQ(rows(*byparts), rows(*bytexts));
+    }
 }
 
 }  // namespace
