@@ -396,16 +396,39 @@ std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const T
     if (total == 0) return 0.0;
     // The division by the set's size is the same for every division, and
     // rounding keeps the order, so the lowest is divided once.
+    //
+    // A division between two values whose instances are all of one class c,
+    // the same on both sides, is passed over. Along a run of such values the
+    // divisions move only instances of c across, and the exact merit, as a
+    // function f(m) of the m instances moved, has
+    //     f''(m) ln 2 = 1/(w1 + m) + 1/(w2 - m) - 1/(b + m) - 1/(a - m) <= 0
+    // (the part sizes w1, w2 hold the counts b and a of c), so it is lowest at
+    // the run's ends, which are divisions weighed. The lowest exact merit
+    // over the divisions weighed is then the lowest over all, and the bound
+    // stays within the slack of it.
     std::int64_t under = 0;
     double lowest = estimate.scaledtwoparts(below_.data(), above_.data(), 0, total);
     bool counted = false;
     double previous = 0.0;
+    int groupclass = 0;   // of the value's instances so far when they are all of one class, else 0
     for (std::size_t i = first; i < last; ++i) {
         const Tentry& entry = memo.sorted[i];
         const int c = class_[static_cast<std::size_t>(entry.id)];
         if (c < 1 || c > classcount) continue;
-        if (counted && previous < entry.value)
-            lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+        if (counted && previous < entry.value) {
+            bool within = groupclass == c;   // a run of class c goes on
+            for (std::size_t j = i + 1; within && j < last && memo.sorted[j].value == entry.value; ++j) {
+                const int d = class_[static_cast<std::size_t>(memo.sorted[j].id)];
+                within = d == c || d < 1 || d > classcount;
+            }
+            if (!within)
+                lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+            groupclass = c;
+        } else if (!counted) {
+            groupclass = c;
+        } else if (groupclass != c) {
+            groupclass = 0;
+        }
         ++below_[static_cast<std::size_t>(c - 1)];
         --above_[static_cast<std::size_t>(c - 1)];
         ++under;
@@ -448,16 +471,23 @@ bool Tvaluememo::split(const Tnode& node) {
     // after them, so every order stays a permutation of the instances.
     std::vector<std::size_t> starts(held.size());
     for (std::size_t c = 0, start = 0; c < held.size(); start += held[c], ++c) starts[c] = start;
-    scratch_.resize(last - first);
+    // The first child's part is written in place, never past the entry
+    // being read; the others' go through the scratch after it.
+    const std::size_t inplace = held[0];
+    scratch_.resize(last - first - inplace);
     for (Tfeaturememo& f : features_) {
         if (!f.known) continue;
         std::vector<std::size_t> cursor = starts;
+        std::size_t written = first;
         for (std::size_t i = first; i < last; ++i) {
-            const std::int32_t c = child_[static_cast<std::size_t>(f.sorted[i].id)];
-            scratch_[cursor[c < 0 ? sizes.size() : static_cast<std::size_t>(c)]++] = f.sorted[i];
+            const Tentry entry = f.sorted[i];
+            const std::int32_t c = child_[static_cast<std::size_t>(entry.id)];
+            if (c == 0)
+                f.sorted[written++] = entry;
+            else
+                scratch_[cursor[c < 0 ? sizes.size() : static_cast<std::size_t>(c)]++ - inplace] = entry;
         }
-        std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(last - first),
-                  f.sorted.begin() + static_cast<std::ptrdiff_t>(first));
+        std::copy(scratch_.begin(), scratch_.end(), f.sorted.begin() + static_cast<std::ptrdiff_t>(first + inplace));
     }
     for (std::size_t c = 0; c < sizes.size(); ++c)
         segments_[node.children[c].get()] = {first + starts[c], first + starts[c] + sizes[c]};

@@ -82,8 +82,10 @@ public:
     // cut of numeric feature k over that set: the lowest estimate over the
     // divisions of its sorted values into those below and those from each
     // value on, which include every division a cut can make when every value
-    // lies within the bounds. None where cuts() gives none, or a value does
-    // not lie within the bounds.
+    // lies within the bounds (passing over the divisions within a run of
+    // values whose instances are all of one class, where none is lowest).
+    // None where cuts() gives none, or a value does not lie within the
+    // bounds.
     std::optional<double> lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate);
     // Each instance's part of String feature k in that set, in its order, as
     // distinctvalues(set, k, places) gives them, from the texts learned once

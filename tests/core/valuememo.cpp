@@ -442,5 +442,66 @@ TEST(Valuememo, LowerBoundOfASingleCutIsTheBestCut) {
     EXPECT_TRUE(memo.lowestsinglecut(2, 2, Tmeritestimate(2, 2, weights, InformationGain)));
 }
 
+// Random nodes of few or many values, long runs of one class, unknown
+// classes and values shared by several classes: the bound is the lowest
+// estimate over every division of the sorted values within rounding, and
+// never below it.
+TEST(Valuememo, BoundPassingOverRunsOfOneClassIsTheLowestOverEveryDivision) {
+    setdecimalseparator('.');
+    const TData data = definition();
+    std::mt19937 random(2718);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const int classcount = 2 + pick(3);
+        const int n = 1 + pick(400);
+        const int spread = 1 + pick(2 * n);
+        const int runs = 1 + pick(8);   // the class follows the value in so many bands
+        Pnode set = newset();
+        std::vector<int> classes;
+        std::vector<std::pair<int, int>> rows;   // value, class
+        for (int i = 0; i < n; ++i) {
+            const int value = pick(spread);
+            const int band = value * runs / spread;
+            const int c = pick(15) == 0 ? -1 : pick(10) == 0 ? 1 + pick(classcount) : 1 + band % classcount;
+            addinstance(*set, instance(value, 0));
+            classes.push_back(c);
+            rows.emplace_back(value, c);
+        }
+        const std::vector<double> weights(static_cast<std::size_t>(classcount) + 1, 1.0);
+        const Tmeritestimate estimate(set->instances.size(), classcount, weights, InformationGain);
+        Tvaluememo memo;
+        memo.build(*set, data);
+        ASSERT_TRUE(memo.look(*set));
+        memo.setclasses(classes);
+        const auto bound = memo.lowestsinglecut(1, classcount, estimate);
+        ASSERT_TRUE(bound.has_value());
+
+        // Every division: below each distinct value and above all.
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::int64_t> below(static_cast<std::size_t>(classcount), 0), above = below;
+        std::int64_t total = 0;
+        for (const auto& [value, c] : rows)
+            if (c >= 1) ++above[static_cast<std::size_t>(c - 1)], ++total;
+        if (total == 0) continue;
+        double lowest = estimate.scaledtwoparts(below.data(), above.data(), 0, total);
+        std::int64_t under = 0;
+        int previous = -1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].second < 1) continue;
+            if (under > 0 && previous < rows[i].first)
+                lowest = std::min(lowest, estimate.scaledtwoparts(below.data(), above.data(), under, total - under));
+            previous = rows[i].first;
+            ++below[static_cast<std::size_t>(rows[i].second - 1)];
+            --above[static_cast<std::size_t>(rows[i].second - 1)];
+            ++under;
+        }
+        lowest = std::min(lowest, estimate.scaledtwoparts(below.data(), above.data(), under, total - under));
+        lowest /= static_cast<double>(total);
+        EXPECT_GE(*bound, lowest);
+        EXPECT_NEAR(*bound, lowest, 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace varno
