@@ -64,27 +64,32 @@ double listnumber(double value) {
 
 // The entries in ascending order of value, equal values in the order they
 // came, by a radix sort of the values' bits (read so that their order as
-// unsigned numbers is the order of the values, -0 taken as 0); every value
-// is finite. Bytes that every value shares are passed over.
+// unsigned numbers is the order of the values, -0 taken as 0), 11 bits a
+// pass; every value is finite. Digits that every value shares are passed
+// over. Any stable sort by the same bits gives the same order.
 template <class Entry>
 void sortbyvalue(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
+    constexpr std::size_t kBits = 11;
+    constexpr std::size_t kDigits = (64 + kBits - 1) / kBits;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
     const auto key = [](double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
         return bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
     };
     const std::size_t n = entries.size();
-    std::array<std::array<std::size_t, 256>, 8> counts{};
+    std::vector<std::array<std::uint32_t, std::size_t{1} << kBits>> counts(kDigits);
+    for (auto& count : counts) count.fill(0);
     for (const Entry& e : entries) {
         const std::uint64_t k = key(e.value);
-        for (std::size_t b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 0xff];
+        for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][(k >> (kBits * d)) & kMask];
     }
     scratch.resize(n);
-    for (std::size_t b = 0; b < 8; ++b) {
-        std::array<std::size_t, 256>& count = counts[b];
-        if (std::any_of(count.begin(), count.end(), [n](std::size_t c) { return c == n; })) continue;
-        std::size_t start = 0;
-        for (std::size_t& c : count) start += std::exchange(c, start);
-        for (const Entry& e : entries) scratch[count[(key(e.value) >> (8 * b)) & 0xff]++] = e;
+    for (std::size_t d = 0; d < kDigits; ++d) {
+        auto& count = counts[d];
+        if (std::any_of(count.begin(), count.end(), [n](std::uint32_t c) { return c == n; })) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count) start += std::exchange(c, start);
+        for (const Entry& e : entries) scratch[count[(key(e.value) >> (kBits * d)) & kMask]++] = e;
         entries.swap(scratch);
     }
 }
