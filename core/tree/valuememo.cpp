@@ -32,8 +32,12 @@ bool fifteendigits(double value) {
                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double size = std::fabs(value);
-    const int k = 14 - static_cast<int>(std::floor(std::log10(size)));
+    // From the binary exponent e (size in [2^e, 2^(e+1))) the power that
+    // brings the size to at least 1e14, and one less if that reaches 1e15.
+    const int e = static_cast<int>((std::bit_cast<std::uint64_t>(size) >> 52) & 0x7ff) - 1023;
+    int k = 14 - static_cast<int>(std::floor(e * 0.30102999566398120));
     if (k < 0 || k >= static_cast<int>(kPowers.size())) return false;
+    if (size * kPowers[static_cast<std::size_t>(k)] >= 1e15 && --k < 0) return false;
     const double power = kPowers[static_cast<std::size_t>(k)];
     const double whole = std::floor(size * power);
     for (const double n : {whole - 1.0, whole, whole + 1.0})
@@ -411,36 +415,39 @@ std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const T
     // the run's ends, which are divisions weighed. The lowest exact merit
     // over the divisions weighed is then the lowest over all, and the bound
     // stays within the slack of it.
+    std::int64_t* const below = below_.data();
+    std::int64_t* const above = above_.data();
+    const Tentry* const sorted = memo.sorted.data();
+    const std::int32_t* const classof = class_.data();
     std::int64_t under = 0;
-    double lowest = estimate.scaledtwoparts(below_.data(), above_.data(), 0, total);
+    double lowest = estimate.scaledtwoparts(below, above, 0, total);
     bool counted = false;
     double previous = 0.0;
     int groupclass = 0;   // of the value's instances so far when they are all of one class, else 0
     for (std::size_t i = first; i < last; ++i) {
-        const Tentry& entry = memo.sorted[i];
-        const int c = class_[static_cast<std::size_t>(entry.id)];
+        const Tentry& entry = sorted[i];
+        const int c = classof[static_cast<std::size_t>(entry.id)];
         if (c < 1 || c > classcount) continue;
         if (counted && previous < entry.value) {
             bool within = groupclass == c;   // a run of class c goes on
-            for (std::size_t j = i + 1; within && j < last && memo.sorted[j].value == entry.value; ++j) {
-                const int d = class_[static_cast<std::size_t>(memo.sorted[j].id)];
+            for (std::size_t j = i + 1; within && j < last && sorted[j].value == entry.value; ++j) {
+                const int d = classof[static_cast<std::size_t>(sorted[j].id)];
                 within = d == c || d < 1 || d > classcount;
             }
-            if (!within)
-                lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+            if (!within) lowest = std::min(lowest, estimate.scaledtwoparts(below, above, under, total - under));
             groupclass = c;
         } else if (!counted) {
             groupclass = c;
         } else if (groupclass != c) {
             groupclass = 0;
         }
-        ++below_[static_cast<std::size_t>(c - 1)];
-        --above_[static_cast<std::size_t>(c - 1)];
+        ++below[c - 1];
+        --above[c - 1];
         ++under;
         previous = entry.value;
         counted = true;
     }
-    lowest = std::min(lowest, estimate.scaledtwoparts(below_.data(), above_.data(), under, total - under));
+    lowest = std::min(lowest, estimate.scaledtwoparts(below, above, under, total - under));
     return lowest / static_cast<double>(total);
 }
 
