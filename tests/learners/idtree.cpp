@@ -301,6 +301,20 @@ TEST_F(IdtreeTest, StopKeepsThePartialTree) {
     EXPECT_EQ(run->trainset->majority, 1);
 }
 
+// The definition of the generated sets: features 1-5 Real, 6-8 String, 9 the class.
+TData generateddata() {
+    TData data;
+    data.classes = {"p", "n", "m"};
+    data.classfeature = 9;
+    data.featurecount = 9;
+    data.inputcount = 8;
+    data.featuredefs.assign(10, {});
+    for (std::size_t k = 1; k <= 5; ++k) data.featuredefs[k].kind = Real;
+    for (std::size_t k = 6; k <= 8; ++k) data.featuredefs[k].kind = String;
+    data.featuredefs[9].kind = ClassDef;
+    return data;
+}
+
 // A generated dataset of the given size: five Real features, three discrete
 // ones and a class that depends on some of them with noise.
 Pnode generated(int count, TRandom& random) {
@@ -351,15 +365,7 @@ TEST(Idtree, MajoritiesCountedAtTheSplitAreThoseOfTheTexts) {
             RecordingRunview view;
             RecordingPublisher publisher;
             auto run = makerun<Checkedtree>(Runlinks{bridge, view, publisher, false});
-            TData& data = run->data;
-            data.classes = {"p", "n", "m"};
-            data.classfeature = 9;
-            data.featurecount = 9;
-            data.inputcount = 8;
-            data.featuredefs.assign(10, {});
-            for (std::size_t k = 1; k <= 5; ++k) data.featuredefs[k].kind = Real;
-            for (std::size_t k = 6; k <= 8; ++k) data.featuredefs[k].kind = String;
-            data.featuredefs[9].kind = ClassDef;
+            run->data = generateddata();
             TRandom random(seed);
             run->trainset = generated(400, random);
             for (Telement& e : run->trainset->instances)
@@ -385,15 +391,7 @@ TEST(Idtree, SameSeedAndDataGiveTheSameTree) {
         RecordingRunview view;
         RecordingPublisher publisher;
         auto run = makerun<TIdtree>(Runlinks{bridge, view, publisher, false});
-        TData& data = run->data;
-        data.classes = {"p", "n", "m"};
-        data.classfeature = 9;
-        data.featurecount = 9;
-        data.inputcount = 8;
-        data.featuredefs.assign(10, {});
-        for (std::size_t k = 1; k <= 5; ++k) data.featuredefs[k].kind = Real;
-        for (std::size_t k = 6; k <= 8; ++k) data.featuredefs[k].kind = String;
-        data.featuredefs[9].kind = ClassDef;
+        run->data = generateddata();
         TRandom random(seed);
         const Pnode all = generated(300, random);
         run->trainset = newset();
