@@ -10,7 +10,6 @@
 #include "core/tree/percent.h"
 #include "core/tree/treemeasures.h"
 #include "platform/heapstatus.h"
-#include "platform/numbertext.h"
 
 namespace varno {
 namespace {
@@ -34,8 +33,6 @@ void undosplit(Tnode& node) {
         for (Telement& e : child->instances) node.instances.push_back(std::move(e));
     node.children.clear();
 }
-
-std::string memorytext() { return formatint(sampledkilobytes()) + " KB"; }
 
 // A curve copy as the tree sees it: z-scored like the multivariate trees'
 // sets when the policy says so, else the copy itself (or an empty set).
@@ -166,7 +163,7 @@ private:
         const bool page = policy_.showgrowth && !run_.batchmode;
         const bool memory = policy_.memory == Tgrowthpolicy::Tmemory::atnode;
         if (!page && !memory) return;
-        std::string kilobytes = memory ? memorytext() : std::string();
+        std::string kilobytes = memory ? memorytext(sampledkilobytes()) : std::string();
         const bool memoryonpage = memory && (!run_.batchmode || policy_.batchmemoryonpage);
         if (run_.batchmode) {
             postmemory(std::move(kilobytes), memoryonpage);
@@ -184,7 +181,7 @@ private:
 
     void reportsplit() {
         if (policy_.memory != Tgrowthpolicy::Tmemory::aftersplit) return;
-        std::string kilobytes = memorytext();
+        std::string kilobytes = memorytext(sampledkilobytes());
         if (run_.batchmode) {
             postmemory(std::move(kilobytes), policy_.batchmemoryonpage);
             return;
