@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "bench/silentprompter.h"
 #include "core/data/dataset.h"
 #include "core/run/prompter.h"
 #include "platform/folders.h"
@@ -19,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSections = 300;
-
-class Silentprompter final : public Prompter {
-public:
-    void message(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-};
 
 // A folder tree of 12 x 12 x 12 folders with a data file in each folder of
 // the last level, and the catalogue of the missing datasets.

@@ -20,6 +20,7 @@
 
 #include "bench/compare/generate.h"
 #include "bench/driverhost.h"
+#include "bench/silentprompter.h"
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
 #include "platform/inifile.h"
@@ -32,13 +33,6 @@ namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Silentprompter final : public Prompter {
-public:
-    void message(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-};
 
 class Idlerun final : public TRuntype {
 public:

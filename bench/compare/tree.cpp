@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/compare/generate.h"
+#include "bench/silentprompter.h"
 #include "core/data/catalogue.h"
 #include "core/data/datafile.h"
 #include "core/data/dataset.h"
@@ -30,13 +31,6 @@ namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Silentprompter final : public Prompter {
-public:
-    void message(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string& defaulttext) override { return defaulttext; }
-};
 
 enum Setkind { continuous = 0, mixed = 1 };
 
