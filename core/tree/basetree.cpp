@@ -107,11 +107,7 @@ Tcutpick TBasetree::bestcutsupto(int most, const Tkeyhistogram& histogram, std::
     Tcutchoice one = bestsinglecut(histogram, ascending, classweights, partitionmerit, wanted);
     if (one.found()) pick = {one.merit, 1, std::move(one.cuts)};
     if (most < 2) return pick;
-    std::vector<Tcutcandidate> listorder(ascending.begin(), ascending.end());
-    std::sort(listorder.begin(), listorder.end(),
-              [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.position < b.position; });
-    for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i].position = static_cast<int>(i);
-    const Tcutsearch search(histogram, std::move(listorder), classweights, partitionmerit, most);
+    const Tcutsearch search({histogram, ascending}, classweights, partitionmerit, most);
     // The pick is the fewest cuts of the lowest merit. A choice of more cuts
     // is of use only below both the single cut (exact there, or not below
     // `wanted`) and `wanted`: a number of cuts whose floor is not below

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -148,7 +149,8 @@ public:
 
 private:
     // fromeach by Information Gain with every class weight 1, for `fixed`
-    // classes (0: any number).
+    // classes (0: any number). Every class's x log2 x is then the one table
+    // of n log2 n.
     template <std::size_t fixed>
     void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
         const std::size_t classes = fixed == 0 ? classes_ : fixed;
@@ -159,7 +161,7 @@ private:
             for (std::size_t c = 0; c < classes; ++c) {
                 const std::int32_t k = top[c] - bottom[c];
                 count += k;
-                sum += xlogs_[c][k];
+                sum += nlogn_[k];
             }
             out[i] = (nlogn_[count] - sum) * share_;
         }
@@ -211,12 +213,18 @@ struct Tcutsearch::Tpasses {
     std::vector<std::size_t> bounds;               // the distinct reaches of the values, ascending
     std::size_t firstbound = 0;                    // the bound of the list's first entry
     std::vector<std::size_t> boundof;              // per candidate
-    std::vector<std::vector<std::size_t>> groups;  // per bound, its candidates in list order
+    // Per bound k, its candidates in list order: members[groupstart[k]] up
+    // to members[groupstart[k + 1]].
+    std::vector<std::size_t> groupstart;
+    std::vector<std::size_t> members;
     std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
     // Bounds between two ranges of one class, where no best partition needs
     // a cut (see passes); their prefix costs are lower bounds.
     std::vector<unsigned char> inrun;
 
+    std::span<const std::size_t> group(std::size_t k) const {
+        return std::span(members).subspan(groupstart[k], groupstart[k + 1] - groupstart[k]);
+    }
     double before(std::size_t k, int j) const {
         return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
     }
@@ -227,16 +235,21 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     auto p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
     const int layers = std::max(m, maxcuts_);
     p->layers = layers;
-    for (const Tcandidate& c : candidates_) p->bounds.push_back(c.reach);
-    std::sort(p->bounds.begin(), p->bounds.end());
-    p->bounds.erase(std::unique(p->bounds.begin(), p->bounds.end()), p->bounds.end());
+    p->bounds = distinctreaches();
     const std::size_t count = p->bounds.size();
-    p->groups.resize(count);
+    p->boundof.reserve(candidates_.size());
+    p->groupstart.assign(count + 1, 0);
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         const auto k = static_cast<std::size_t>(std::lower_bound(p->bounds.begin(), p->bounds.end(), candidates_[i].reach) -
                                                 p->bounds.begin());
         p->boundof.push_back(k);
-        p->groups[k].push_back(i);
+        ++p->groupstart[k + 1];
+    }
+    for (std::size_t k = 0; k < count; ++k) p->groupstart[k + 1] += p->groupstart[k];
+    p->members.resize(candidates_.size());
+    {
+        std::vector<std::size_t> next(p->groupstart.begin(), p->groupstart.end() - 1);
+        for (std::size_t i = 0; i < candidates_.size(); ++i) p->members[next[p->boundof[i]]++] = i;
     }
     const std::size_t first = p->boundof.front();
     p->firstbound = first;
@@ -268,6 +281,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
         p->inrun[k] = k != first && below < classes && below == onlyclass(p->bounds[k], p->bounds[k + 1]);
     }
     std::vector<std::size_t> ends;
+    ends.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
         if (!p->inrun[k]) ends.push_back(k);
 
@@ -275,6 +289,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     // every cut outside runs. From the second cut on, bounds below the first
     // entry's are not used.
     std::vector<std::int32_t> endcounts;   // the class counts below each end, side by side
+    endcounts.reserve(ends.size() * classes);
     for (const std::size_t k : ends) {
         const std::int32_t* counts = histogram_.counts(p->bounds[k]);
         endcounts.insert(endcounts.end(), counts, counts + classes);
@@ -512,7 +527,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         // first entry, which comes before it and meets every constraint, wins.
         std::size_t entry = candidates_.size();
         for (const Toption& o : options)
-            for (const std::size_t e : p.groups[nodes[j][o.node]]) {
+            for (const std::size_t e : p.group(nodes[j][o.node])) {
                 if (e >= entry) break;
                 if (j < cuts && candidates_[tuple[j + 1]].value < candidates_[e].value) continue;
                 entry = e;

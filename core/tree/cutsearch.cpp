@@ -20,7 +20,8 @@ std::vector<double> listvalues(const std::vector<std::string>& texts) {
 
 Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classes, std::span<const double> values,
                        std::span<const double> classweights, int classcount, int criterion, int maxcuts)
-    : histogram_(keys, classes, classcount),
+    : ownhistogram_(keys, classes, classcount),
+      histogram_(ownhistogram_),
       weights_(classweights.begin(), classweights.end()),
       criterion_(criterion),
       maxcuts_(maxcuts),
@@ -53,7 +54,8 @@ Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classe
 
 Tcutsearch::Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candidates,
                        std::span<const double> classweights, int criterion, int maxcuts)
-    : histogram_(std::move(histogram)),
+    : ownhistogram_(std::move(histogram)),
+      histogram_(ownhistogram_),
       weights_(classweights.begin(), classweights.end()),
       criterion_(criterion),
       maxcuts_(maxcuts),
@@ -62,6 +64,36 @@ Tcutsearch::Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candi
       highest_(histogram_.below(kHighestbound + 0.0001)) {
     for (const Tcandidate& c : candidates_)
         if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
+}
+
+Tcutsearch::Tcutsearch(Tascendinginput input, std::span<const double> classweights, int criterion, int maxcuts)
+    : histogram_(input.histogram),
+      weights_(classweights.begin(), classweights.end()),
+      criterion_(criterion),
+      maxcuts_(maxcuts),
+      lowest_(histogram_.atmost(kLowestbound)),
+      highest_(histogram_.below(kHighestbound + 0.0001)) {
+    const std::span<const Tcutcandidate> ascending = input.ascending;
+    std::vector<std::size_t> listorder(ascending.size());
+    for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i] = i;
+    std::sort(listorder.begin(), listorder.end(), [&](std::size_t a, std::size_t b) {
+        return ascending[a].position < ascending[b].position || (ascending[a].position == ascending[b].position && a < b);
+    });
+    candidates_.reserve(ascending.size());
+    byvalue_.resize(ascending.size());
+    for (std::size_t r = 0; r < listorder.size(); ++r) {
+        const Tcutcandidate& c = ascending[listorder[r]];
+        candidates_.push_back({static_cast<int>(r), c.value, c.reach, c.atmost});
+        byvalue_[listorder[r]] = r;
+        if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
+    }
+    // The ascending order is taken as it comes only where it is one: values
+    // and reaches never decrease along it.
+    for (std::size_t i = 1; i < ascending.size(); ++i)
+        if (ascending[i].value < ascending[i - 1].value || ascending[i].reach < ascending[i - 1].reach) {
+            byvalue_.clear();
+            break;
+        }
 }
 
 Tcutsearch::~Tcutsearch() = default;
@@ -93,8 +125,12 @@ const Tcutsearch::Tvalueorder& Tcutsearch::valueorder() const {
     // and never decrease; the first position takes any value up to the second's.
     std::vector<double> sorted;
     sorted.reserve(candidates_.size());
-    for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
-    std::sort(sorted.begin(), sorted.end());
+    if (!byvalue_.empty()) {
+        for (const std::size_t i : byvalue_) sorted.push_back(candidates_[i].value);
+    } else {
+        for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
+        std::sort(sorted.begin(), sorted.end());
+    }
     const double first = candidates_.empty() ? 0.0 : candidates_.front().value;
     order.from = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), first) - sorted.begin());
     // Entries of sorted at or below each value from `from` on: equal values
@@ -103,13 +139,23 @@ const Tcutsearch::Tvalueorder& Tcutsearch::valueorder() const {
     for (std::size_t i = sorted.size(); i-- > 0;)
         atorbelow[i] = i + 1 < sorted.size() && !(sorted[i] < sorted[i + 1]) ? atorbelow[i + 1] : i + 1;
     order.upto.assign(atorbelow.begin() + static_cast<std::ptrdiff_t>(order.from), atorbelow.end());
-    std::vector<std::size_t> reaches;
-    reaches.reserve(candidates_.size());
-    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
-    std::sort(reaches.begin(), reaches.end());
-    order.boundaries = static_cast<double>(std::unique(reaches.begin(), reaches.end()) - reaches.begin());
+    order.boundaries = static_cast<double>(distinctreaches().size());
     valueorder_ = std::move(order);
     return *valueorder_;
+}
+
+std::vector<std::size_t> Tcutsearch::distinctreaches() const {
+    std::vector<std::size_t> reaches;
+    reaches.reserve(candidates_.size());
+    if (!byvalue_.empty()) {
+        for (const std::size_t i : byvalue_)
+            if (reaches.empty() || reaches.back() != candidates_[i].reach) reaches.push_back(candidates_[i].reach);
+        return reaches;
+    }
+    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
+    std::sort(reaches.begin(), reaches.end());
+    reaches.erase(std::unique(reaches.begin(), reaches.end()), reaches.end());
+    return reaches;
 }
 
 double Tcutsearch::scoredcount(int m) const {

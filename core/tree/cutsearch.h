@@ -82,6 +82,16 @@ public:
     // value list, in list order, with their reaches over it.
     Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candidates, std::span<const double> classweights,
                int criterion, int maxcuts = 0);
+    // The same from a histogram the caller keeps while the search lives, and
+    // the usable entries in ascending order of value, each with its reaches
+    // and, as its position, its place in list order (Tvaluememo::cuts): the
+    // histogram is not copied, and what the search reads in ascending order
+    // is read from the entries as they come rather than sorted.
+    struct Tascendinginput {
+        const Tkeyhistogram& histogram;
+        std::span<const Tcutcandidate> ascending;
+    };
+    Tcutsearch(Tascendinginput input, std::span<const double> classweights, int criterion, int maxcuts = 0);
     ~Tcutsearch();
     Tcutsearch(const Tcutsearch&) = delete;
     Tcutsearch& operator=(const Tcutsearch&) = delete;
@@ -131,12 +141,18 @@ private:
     // whole numbers a double holds exactly.
     bool wholeweights(double total) const;
     const Tpasses& passes(int m) const;
+    // The distinct reaches of the candidates, ascending.
+    std::vector<std::size_t> distinctreaches() const;
 
-    Tkeyhistogram histogram_;
+    Tkeyhistogram ownhistogram_;           // unless the caller keeps it
+    const Tkeyhistogram& histogram_;
     std::vector<double> weights_;
     int criterion_;
     int maxcuts_;
     std::vector<Tcandidate> candidates_;   // the usable values in list order
+    // The candidates in ascending order of value, where the caller gave
+    // them so; empty otherwise.
+    std::vector<std::size_t> byvalue_;
     std::size_t lowest_;                   // distinct keys at or below kLowestbound
     std::size_t highest_;                  // distinct keys below kHighestbound + 0.0001
     bool programmable_ = true;
