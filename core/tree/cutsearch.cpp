@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -74,17 +75,21 @@ Tcutsearch::Tcutsearch(Tascendinginput input, std::span<const double> classweigh
       lowest_(histogram_.atmost(kLowestbound)),
       highest_(histogram_.below(kHighestbound + 0.0001)) {
     const std::span<const Tcutcandidate> ascending = input.ascending;
-    std::vector<std::size_t> listorder(ascending.size());
-    for (std::size_t i = 0; i < listorder.size(); ++i) listorder[i] = i;
-    std::sort(listorder.begin(), listorder.end(), [&](std::size_t a, std::size_t b) {
-        return ascending[a].position < ascending[b].position || (ascending[a].position == ascending[b].position && a < b);
-    });
+    // List order: by position, then by place in the ascending order, sorted
+    // as one whole number each (the position's order kept in its upper bits).
+    std::vector<std::uint64_t> listorder(ascending.size());
+    for (std::size_t i = 0; i < listorder.size(); ++i) {
+        const std::uint32_t position = static_cast<std::uint32_t>(ascending[i].position) ^ 0x80000000u;
+        listorder[i] = std::uint64_t{position} << 32 | i;
+    }
+    std::sort(listorder.begin(), listorder.end());
     candidates_.reserve(ascending.size());
     byvalue_.resize(ascending.size());
     for (std::size_t r = 0; r < listorder.size(); ++r) {
-        const Tcutcandidate& c = ascending[listorder[r]];
+        const auto i = static_cast<std::size_t>(listorder[r] & 0xffffffffu);
+        const Tcutcandidate& c = ascending[i];
         candidates_.push_back({static_cast<int>(r), c.value, c.reach, c.atmost});
-        byvalue_[listorder[r]] = r;
+        byvalue_[i] = r;
         if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
     }
     // The ascending order is taken as it comes only where it is one: values
