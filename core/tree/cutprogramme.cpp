@@ -94,6 +94,11 @@ public:
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
+        if (criterion_ == InformationGain && unit_) {
+            double part;
+            fromeach(histogram_.counts(lo), 1, histogram_.counts(hi), &part);
+            return part;
+        }
         return between(histogram_.counts(lo), histogram_.counts(hi));
     }
 
