@@ -242,14 +242,22 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     p->layers = layers;
     p->bounds = distinctreaches();
     const std::size_t count = p->bounds.size();
-    p->boundof.reserve(candidates_.size());
     p->groupstart.assign(count + 1, 0);
-    for (std::size_t i = 0; i < candidates_.size(); ++i) {
-        const auto k = static_cast<std::size_t>(std::lower_bound(p->bounds.begin(), p->bounds.end(), candidates_[i].reach) -
-                                                p->bounds.begin());
-        p->boundof.push_back(k);
-        ++p->groupstart[k + 1];
+    if (!byvalue_.empty()) {
+        // The reaches never decrease in ascending order, so one walk.
+        p->boundof.resize(candidates_.size());
+        std::size_t k = 0;
+        for (const std::size_t i : byvalue_) {
+            while (p->bounds[k] < candidates_[i].reach) ++k;
+            p->boundof[i] = k;
+        }
+    } else {
+        p->boundof.reserve(candidates_.size());
+        for (const Tcandidate& c : candidates_)
+            p->boundof.push_back(static_cast<std::size_t>(
+                std::lower_bound(p->bounds.begin(), p->bounds.end(), c.reach) - p->bounds.begin()));
     }
+    for (const std::size_t k : p->boundof) ++p->groupstart[k + 1];
     for (std::size_t k = 0; k < count; ++k) p->groupstart[k + 1] += p->groupstart[k];
     p->members.resize(candidates_.size());
     {
