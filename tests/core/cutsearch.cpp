@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -185,6 +186,62 @@ TEST(Cutsearch, ProgrammeMatchesEnumerationOnLargerSets) {
             for (int c = 1; c <= s.classcount; ++c) s.weights[static_cast<std::size_t>(c)] = 1.0 + pick(5) / 3.0;
         const Tcutsearch search = searchof(s);
         expectsame(search.enumerated(m), search.programmed(m), describe(s, m));
+        if (HasFailure()) return;
+    }
+}
+
+// The usable entries of a set's value list in ascending order of value,
+// each with its reaches over the set's histogram and its list entry as its
+// position, as a caller holding sorted orders gives them.
+std::vector<Tcutcandidate> ascendingentries(const Tfeatureset& s, const Tkeyhistogram& histogram) {
+    std::vector<Tcutcandidate> entries;
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+        const double v = s.values[i];
+        if (!std::isnan(v)) entries.push_back({static_cast<int>(i), v, histogram.below(v + 0.0001), histogram.atmost(v)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Tcutcandidate& a, const Tcutcandidate& b) { return a.value < b.value; });
+    return entries;
+}
+
+// The search from a histogram the caller keeps and the entries in ascending
+// order reads that order as it comes (and sorts it where it is none): every
+// way, the choice of way, the count of tuples and the passes' floors are
+// those of the search from the keys and the list, bit for bit, on sets full
+// of ties, near values, repeated and unusable list entries and values beyond
+// the bounds, in the given order and in one broken by a swap.
+TEST(Cutsearch, AscendingEntriesGiveTheSearchOfTheList) {
+    std::mt19937 random(5318);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 3000; ++round) {
+        const Tfeatureset s = randomset(random, round % 3 == 0 ? 40 : 14);
+        const int most = 1 + pick(4);
+        const Tcutsearch reference = searchof(s, most);
+        const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
+        std::vector<Tcutcandidate> entries = ascendingentries(s, histogram);
+        const bool swapped = entries.size() >= 2 && pick(4) == 0;
+        if (swapped) std::swap(entries[0], entries[static_cast<std::size_t>(pick(static_cast<int>(entries.size()) - 1)) + 1]);
+        // The search numbers its entries in list order; the reference by list entry.
+        std::vector<int> listentry;
+        for (std::size_t i = 0; i < s.values.size(); ++i)
+            if (!std::isnan(s.values[i])) listentry.push_back(static_cast<int>(i));
+        const Tcutsearch search({histogram, entries}, s.weights, s.criterion, most);
+        const std::string what = describe(s, most) + (swapped ? "\nswapped" : "");
+        const auto same = [&](const Tcutchoice& expected, Tcutchoice actual, const std::string& way) {
+            for (int& p : actual.positions) p = listentry.at(static_cast<std::size_t>(p));
+            expectsame(expected, actual, way + "\n" + what);
+        };
+        reference.makepasses();
+        search.makepasses();
+        for (int m = 1; m <= most; ++m) {
+            EXPECT_EQ(reference.programmes(m), search.programmes(m)) << m << what;
+            EXPECT_EQ(reference.scoredcount(m), search.scoredcount(m)) << m << what;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reference.passfloor(m)), std::bit_cast<std::uint64_t>(search.passfloor(m)))
+                << m << what;
+            same(reference.enumerated(m), search.enumerated(m), "enumerated");
+            same(reference.programmed(m), search.programmed(m), "programmed");
+            same(reference.best(m), search.best(m), "best");
+        }
         if (HasFailure()) return;
     }
 }
