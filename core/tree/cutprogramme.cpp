@@ -226,6 +226,7 @@ struct Tcutsearch::Tpasses {
     // Bounds between two ranges of one class, where no best partition needs
     // a cut (see passes); their prefix costs are lower bounds.
     std::vector<unsigned char> inrun;
+    std::vector<std::int32_t> boundcounts;   // the class counts below each bound, side by side
 
     std::span<const std::size_t> group(std::size_t k) const {
         return std::span(members).subspan(groupstart[k], groupstart[k + 1] - groupstart[k]);
@@ -292,6 +293,11 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     for (std::size_t k = 1; k + 1 < count; ++k) {
         const std::size_t below = onlyclass(p->bounds[k - 1], p->bounds[k]);
         p->inrun[k] = k != first && below < classes && below == onlyclass(p->bounds[k], p->bounds[k + 1]);
+    }
+    p->boundcounts.reserve(count * classes);
+    for (const std::size_t bound : p->bounds) {
+        const std::int32_t* counts = histogram_.counts(bound);
+        p->boundcounts.insert(p->boundcounts.end(), counts, counts + classes);
     }
     std::vector<std::size_t> ends;
     ends.reserve(count);
@@ -420,20 +426,26 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             onward[cuts].push_back(endcost[k]);
         }
     std::vector<double> cheapest(count);
+    std::vector<double> last(count);   // the parts from each bound up to b
     const bool nonnegative = p.cost.nonnegative();
+    const auto classes = static_cast<std::size_t>(histogram_.classes());
     for (std::size_t j = cuts - 1; j >= 1; --j) {
         std::fill(cheapest.begin(), cheapest.end(), kInfinite);
         const std::size_t from = j == 1 ? 0 : p.firstbound;
         for (std::size_t to = 0; to < nodes[j + 1].size(); ++to) {
             const std::size_t b = nodes[j + 1][to];
             const double further = onward[j + 1][to];
+            // The parts' costs side by side, each as p.cost makes it (the
+            // part from b to b, of no keys, costs 0 either way).
+            if (b >= from)
+                p.cost.fromeach(&p.boundcounts[from * classes], b + 1 - from, &p.boundcounts[b * classes], last.data());
             for (std::size_t a = from; a <= b; ++a) {
                 const double before = p.before(a, static_cast<int>(j));
                 // With no cost below 0 the sum below is at least before +
                 // further (sums round monotonically), so past the ceiling
-                // already the cost need not be made.
+                // already it is not kept.
                 if (nonnegative && before + further > ceiling) continue;
-                const double on = p.cost(p.bounds[a], p.bounds[b]) + further;
+                const double on = last[a - from] + further;
                 if (before + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
             }
         }
