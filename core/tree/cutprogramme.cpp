@@ -96,23 +96,17 @@ public:
         if (hi <= lo) return 0.0;
         if (criterion_ == InformationGain && unit_) {
             double part;
-            fromeach(histogram_.counts(lo), 1, histogram_.counts(hi), &part);
+            unitinformation(histogram_.counts(lo), 1, histogram_.counts(hi), &part);
             return part;
         }
         return between(histogram_.counts(lo), histogram_.counts(hi));
     }
 
     // The parts from each of n rows of class counts (side by side from
-    // bottoms) up to top, into out.
-    void fromeach(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
-        if (criterion_ == InformationGain && unit_) {
-            // The commonest cases with the class count fixed, so that the
-            // sums over classes unroll.
-            if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
-            if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
-            if (classes_ == 4) return unitinformation<4>(bottoms, n, top, out);
-            return unitinformation<0>(bottoms, n, top, out);
-        }
+    // bottoms) up to top, into out. Kept out of its callers, whose own
+    // variables would otherwise crowd the loop's out of the registers.
+    [[gnu::noinline]] void fromeach(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        if (criterion_ == InformationGain && unit_) return unitinformation(bottoms, n, top, out);
         for (std::size_t i = 0; i < n; ++i) out[i] = between(bottoms + i * classes_, top);
     }
 
@@ -153,22 +147,34 @@ public:
     }
 
 private:
+    void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
+        // The commonest cases with the class count fixed, so that the sums
+        // over classes unroll.
+        if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
+        if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
+        if (classes_ == 4) return unitinformation<4>(bottoms, n, top, out);
+        return unitinformation<0>(bottoms, n, top, out);
+    }
     // fromeach by Information Gain with every class weight 1, for `fixed`
     // classes (0: any number). Every class's x log2 x is then the one table
     // of n log2 n.
     template <std::size_t fixed>
     void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
         const std::size_t classes = fixed == 0 ? classes_ : fixed;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t* bottom = bottoms + i * classes;
+        // Held apart from the object, which the stores into out could
+        // otherwise reach, so they stay in registers.
+        const double* const nlogn = nlogn_;
+        const double share = share_;
+        const std::int32_t* bottom = bottoms;
+        for (std::size_t i = 0; i < n; ++i, bottom += classes) {
             std::int32_t count = 0;
             double sum = 0.0;
             for (std::size_t c = 0; c < classes; ++c) {
                 const std::int32_t k = top[c] - bottom[c];
                 count += k;
-                sum += nlogn_[k];
+                sum += nlogn[k];
             }
-            out[i] = (nlogn_[count] - sum) * share_;
+            out[i] = (nlogn[count] - sum) * share;
         }
     }
 
