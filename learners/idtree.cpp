@@ -187,12 +187,13 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         // lower feature could.
         if (floor > best.merit) break;
         if (!better(floor, k)) continue;
-        const auto sorted = values_.cuts(k, classcount);
+        // The fine floors read the histogram alone; the entries are made
+        // only for a feature they do not rule out.
         if (!fine) {
-            const std::pair<double, double> values{sorted->ascending.front().value, sorted->ascending.back().value};
-            floors = floorsof({sorted->histogram, values}, kFloorblocks, kFineexact);
+            floors = floorsof(*values_.keyrange(k, classcount), kFloorblocks, kFineexact);
             if (!better(floors.back(), k)) continue;
         }
+        const auto sorted = values_.cuts(k, classcount);
         // A pick is exact where its merit is below the merit wanted, which
         // for a lower feature must take in the best merit itself.
         const double wanted = k < best.feature ? std::nextafter(best.merit, 200.0) : best.merit;
