@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace varno {
@@ -14,6 +15,41 @@ std::atomic<char> gSeparator{'.'};
 
 bool isblank(char c) { return c == ' ' || c == '\t'; }
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
+
+// Every integer up to this one is an exact double.
+constexpr std::uint64_t kMostexact = std::uint64_t{1} << 53;
+// Digits that always fit the 64-bit integer they are gathered in.
+constexpr int kMostdigits = 19;
+// The powers of ten that are exact doubles.
+constexpr int kExactpowers = 22;
+constexpr std::array<double, kExactpowers + 1> kPowersoften = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// An exponent read that far is beyond every double either way.
+constexpr int kExponentcap = 100000;
+
+// The value of a number text without its sign that has passed parsereal's
+// checks, by from_chars. from_chars reads the text itself unless it holds a
+// ",", which it reads as "." from a copy (on the stack when it fits).
+[[gnu::noinline]] bool exactreading(std::string_view plain, bool comma, bool negative, double& number) {
+    std::array<char, 64> small;
+    std::string large;
+    if (comma) {
+        char* copy = small.data();
+        if (plain.size() > small.size()) {
+            large.resize(plain.size());
+            copy = large.data();
+        }
+        std::copy(plain.begin(), plain.end(), copy);
+        std::replace(copy, copy + plain.size(), ',', '.');
+        plain = std::string_view(copy, plain.size());
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return false;
+    number = negative ? -value : value;
+    return true;
+}
 
 std::string_view trimblanks(std::string_view text) {
     while (!text.empty() && isblank(text.front())) text.remove_prefix(1);
@@ -81,51 +117,62 @@ std::string formatint(std::int64_t value) {
     return std::string(buffer.data(), result.ptr - buffer.data());
 }
 
-std::optional<double> parsereal(std::string_view text) {
+bool readreal(std::string_view text, double& number) {
     text = trimblanks(text);
     // Checked here rather than left to from_chars, which would also take
-    // "inf", "nan" and a leading separator's neighbours we do not allow. The
-    // text goes to from_chars with "." as its separator, from a buffer on the
-    // stack when it fits (data files hold millions of such texts).
-    std::array<char, 64> small;
-    std::string large;
-    char* plain = small.data();
-    if (text.size() > small.size()) {
-        large.resize(text.size());
-        plain = large.data();
-    }
-    std::size_t length = 0;
+    // "inf", "nan" and a leading separator's neighbours we do not allow.
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int mantissadigits = 0;
-    bool seenseparator = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isdigit(c)) {
-            plain[length++] = c;
-            ++mantissadigits;
-        } else if ((c == '.' || c == ',') && !seenseparator) {
-            plain[length++] = '.';
-            seenseparator = true;
-        } else {
-            break;
-        }
+    const std::size_t magnitude = i;
+    // The digits as one integer, and how many of them follow the separator.
+    std::uint64_t digits = 0;
+    const std::size_t integerpart = i;
+    for (; i < text.size() && isdigit(text[i]); ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    int mantissadigits = static_cast<int>(i - integerpart);
+    int fractiondigits = 0;
+    bool comma = false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        comma = text[i++] == ',';
+        const std::size_t fraction = i;
+        for (; i < text.size() && isdigit(text[i]); ++i)
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        fractiondigits = static_cast<int>(i - fraction);
+        mantissadigits += fractiondigits;
     }
-    if (mantissadigits == 0) return std::nullopt;
+    if (mantissadigits == 0) return false;
+    int exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        plain[length++] = 'e';
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain[length++] = text[i++];
+        bool negativeexponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeexponent = text[i++] == '-';
         int exponentdigits = 0;
-        for (; i < text.size() && isdigit(text[i]); ++i, ++exponentdigits) plain[length++] = text[i];
-        if (exponentdigits == 0) return std::nullopt;
+        for (; i < text.size() && isdigit(text[i]); ++i, ++exponentdigits)
+            if (exponent < kExponentcap) exponent = exponent * 10 + (text[i] - '0');
+        if (exponentdigits == 0) return false;
+        if (negativeexponent) exponent = -exponent;
     }
-    if (i != text.size()) return std::nullopt;
+    if (i != text.size()) return false;
+    // An integer of at most 53 bits and a power of ten of at most 22 are both
+    // exact doubles, so their one product or quotient is the decimal value
+    // correctly rounded: what from_chars, which is exact, gives as well.
+    const int scale = exponent - fractiondigits;
+    if (mantissadigits <= kMostdigits && digits <= kMostexact && scale >= -kExactpowers && scale <= kExactpowers) {
+        double value = static_cast<double>(digits);
+        if (scale < 0)
+            value /= kPowersoften[static_cast<std::size_t>(-scale)];
+        else
+            value *= kPowersoften[static_cast<std::size_t>(scale)];
+        number = negative ? -value : value;
+        return true;
+    }
+    return exactreading(text.substr(magnitude), comma, negative, number);
+}
+
+std::optional<double> parsereal(std::string_view text) {
     double value = 0.0;
-    const auto result = std::from_chars(plain, plain + length, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != plain + length) return std::nullopt;
-    return negative ? -value : value;
+    if (!readreal(text, value)) return std::nullopt;
+    return value;
 }
 
 std::optional<std::int32_t> parseint(std::string_view text) {

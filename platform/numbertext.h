@@ -37,6 +37,9 @@ std::string formatint(std::int64_t value);
 // them. Empty text, trailing junk, "inf"/"nan", and values beyond the range
 // of a double give no value.
 std::optional<double> parsereal(std::string_view text);
+// The same for a reader of many texts: the value goes to number, which is
+// left as it was when the text is no number.
+bool readreal(std::string_view text, double& number);
 
 // A whole text that is a decimal integer within 32 bits: optional blanks, an
 // optional sign, digits, optional blanks.

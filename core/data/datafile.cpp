@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <new>
@@ -9,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/run/memoryerror.h"
 #include "core/data/prepare.h"
@@ -63,10 +66,9 @@ std::string quoted(std::string_view text) { return "\"" + visibletext(text) + "\
 // Sets the number of a Real or Integer feature from its text.
 void setnumber(Tfeature& f, std::string_view text, int column) {
     if (f.kind == Real) {
-        const std::optional<double> value = parsereal(text);
-        if (!value) throw std::runtime_error("column " + formatint(column) + " holds " + quoted(text) +
-                                             ", which is not a number");
-        f.realvalue = *value;
+        if (!readreal(text, f.realvalue))
+            throw std::runtime_error("column " + formatint(column) + " holds " + quoted(text) +
+                                     ", which is not a number");
     } else if (f.kind == Integer) {
         const std::optional<std::int32_t> value = parseint(text);
         if (!value) throw std::runtime_error("column " + formatint(column) + " holds " + quoted(text) +
@@ -75,43 +77,56 @@ void setnumber(Tfeature& f, std::string_view text, int column) {
     }
 }
 
-// Fills e, which holds the definition's layout with every feature missing,
-// from one text line. A column is the text between runs of separators, its
-// blanks dropped; scratch holds a column that had blanks. A column that ends
-// the line counts only when something of it is left.
-void parseinto(std::string_view line, const TData& data, Telement& e, std::string& scratch) {
+// Fills a row of the definition's layout, every feature missing, from one
+// text line. A column is the text between runs of separators, its blanks
+// dropped; scratch holds a column that had blanks. A column that ends the
+// line counts only when something of it is left. The walk ends at the last
+// used column: the columns after it are read by nothing. missing is set when
+// a feature is left "?", by a "?" column or a line that lacks the column.
+void parseinto(std::string_view line, const TData& data, Tfeature* features, std::string& scratch, bool& missing) {
     const char separator = data.separator;
+    const char* p = line.data();
+    const char* const end = p + line.size();
     int column = 0;
     int k = 0;
-    std::size_t i = line.find_first_not_of(separator);
-    while (i < line.size()) {
-        std::size_t end = line.find(separator, i);
-        const bool last = end == std::string_view::npos;
-        if (last) end = line.size();
-        std::string_view field = line.substr(i, end - i);
-        if (field.find(' ') != std::string_view::npos) {
+    while (p < end && *p == separator) ++p;
+    while (p < end && k < data.featurecount) {
+        const char* const start = p;
+        bool blanks = false;
+        bool upper = false;
+        for (; p < end && *p != separator; ++p) {
+            blanks |= *p == ' ';
+            upper |= *p >= 'A' && *p <= 'Z';
+        }
+        std::string_view field(start, static_cast<std::size_t>(p - start));
+        if (blanks) {
             scratch.clear();
             for (const char c : field)
                 if (c != ' ') scratch += c;
             field = scratch;
         }
-        if (last && field.empty()) break;
+        if (p == end && field.empty()) break;
         ++column;
         if (isnextused(data, k, column)) {
-            Tfeature& f = e.features[at(++k)];
-            if (field != kMissing) setnumber(f, field, column);
+            Tfeature& f = features[++k];
+            if (field == kMissing)
+                missing = true;
+            else
+                setnumber(f, field, column);
             f.text.assign(field);
-            for (char& c : f.text)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (upper)
+                for (char& c : f.text)
+                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-        if (last) break;
-        i = line.find_first_not_of(separator, end);
+        while (p < end && *p == separator) ++p;
     }
+    if (k < data.featurecount) missing = true;
 }
 
 // The instances of a run of a file's lines, in order; empty lines make none.
 struct Tparsedlines {
     std::vector<Telement> instances;
+    bool missing = false;         // a feature of an instance is left "?"
     std::size_t failedline = 0;   // of the first line that does not parse, when failure is set
     std::optional<std::string> failure;
     std::exception_ptr error;     // what else stopped the part (an allocation failure)
@@ -121,6 +136,7 @@ struct Tparsedlines {
 void parselines(const std::vector<std::string>& lines, std::size_t first, std::size_t last, const TData& data,
                 bool records, Tparsedlines& part) {
     const Telement blank = missinginstance(data);
+    const std::vector<Tfeature> blankrow(blank.features.cbegin(), blank.features.cend());
     std::string scratch;
     part.instances.reserve(last - first);
     for (std::size_t n = first; n < last; ++n) {
@@ -129,11 +145,11 @@ void parselines(const std::vector<std::string>& lines, std::size_t first, std::s
             if (records) {
                 part.instances.push_back(parserecord(splitfields(lines[n]), data));
             } else {
-                Telement& e = part.instances.emplace_back(blank);
-                parseinto(lines[n], data, e, scratch);
+                std::vector<Tfeature> row(blankrow);
+                parseinto(lines[n], data, row.data(), scratch, part.missing);
+                part.instances.emplace_back().features = Tsharedrow<Tfeature>(std::move(row));
             }
         } catch (const std::runtime_error& e) {
-            if (!records) part.instances.pop_back();
             part.failedline = n;
             part.failure = e.what();
             return;
@@ -191,13 +207,20 @@ bool holdsbreak(std::string_view text) {
 // files written on any system end them.
 std::vector<std::string> splitlines(const std::string& bytes) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.emplace_back(bytes, start, end - start);
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    // The next LF is sought once for all the CR-ended lines before it.
+    const char* lf = nullptr;
+    while (p < end) {
+        if (!lf || lf < p) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!lf) lf = end;
+        }
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+        const char* q = cr ? cr : lf;
+        lines.emplace_back(p, q);
+        if (q + 1 < end && q[0] == '\r' && q[1] == '\n') ++q;
+        p = q == end ? end : q + 1;
     }
     return lines;
 }
@@ -207,7 +230,8 @@ std::vector<std::string> splitlines(const std::string& bytes) {
 Telement parseline(const std::string& line, const TData& data) {
     Telement e = missinginstance(data);
     std::string scratch;
-    parseinto(line, data, e, scratch);
+    bool missing = false;
+    parseinto(line, data, e.features.data(), scratch, missing);
     return e;
 }
 
@@ -279,7 +303,10 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
     for (Tparsedlines& part : parts)
         for (Telement& e : part.instances) addinstance(*read, std::move(e));
     std::erase_if(lines, [](const std::string& line) { return line.empty(); });
-    if (!records) fillmissing(*read, data.featurecount, data.featuredefs);
+    // The fill changes nothing of a set without a "?" value, and every "?" of
+    // a text file's set was seen by the parse.
+    const bool missing = std::any_of(parts.begin(), parts.end(), [](const Tparsedlines& part) { return part.missing; });
+    if (!records && missing) fillmissing(*read, data.featurecount, data.featuredefs);
     set = std::move(read);
     replace(std::move(lines), "");
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/prepare.h"
 #include "platform/random.h"
 #include "tests/support/instancetext.h"
 #include "tests/support/recording_prompter.h"
@@ -101,6 +102,82 @@ TEST(Datafile, AFileOfManyLinesReadsAsItsLinesOneByOneAndTellsItsFirstBadLine) {
         ASSERT_EQ(boxes.messages.size(), 1u) << told;
         EXPECT_NE(boxes.messages[0].find(told + ", column 2"), std::string::npos) << boxes.messages[0];
         EXPECT_EQ(reader.datalines(), lines);   // what the good read left
+    }
+}
+
+// The fill of missing values follows the parse: a "?" anywhere (with blanks
+// around it, in any part of a long file) or a line short of a used column is
+// filled as filling the lines' own parses fills it, and a file that misses
+// nothing in its used columns reads as its lines' parses.
+TEST(Datafile, MissingValuesAreFilledWhereverTheFileHoldsThem) {
+    const TData data = definition({Real, String, Integer, ClassDef, Real}, {1, 2, 3, 4});
+    TempFolder temp;
+    TRandom random(8);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back(std::to_string(random.draw(1000)) + "." + std::to_string(random.draw(10)) + "," +
+                        (random.draw(2) ? "Red" : "blue") + "," + std::to_string(random.draw(40)) + "," +
+                        (random.draw(2) ? "yes" : "no") + "," + std::to_string(random.draw(9)));
+    struct Case {
+        std::size_t at;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {2999, "?,red,3,no,1"},  {10, "1.5, ? ,3,no,1"}, {1500, "1.5,red,?,no,1"},
+        {0, "1.5,red"},          {2998, "1.5,red,3,"},   {400, "1.5,red,3,no,?"},   // the last column is not used
+        {2000, "1.5,red,3,no"},  {5, "  ?  ,red,3,no,1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> file = lines;
+        file[c.at] = c.line;
+        std::string bytes;
+        for (const std::string& line : file) bytes += line + "\n";
+        writebytes(temp / "missing.data", bytes);
+        Pnode expected = newset();
+        for (const std::string& line : file) addinstance(*expected, parseline(line, data));
+        fillmissing(*expected, data.featurecount, data.featuredefs);
+        TDatareader reader;
+        Pnode set;
+        ASSERT_TRUE(reader.loaddatafile(set, temp / "missing.data", data)) << c.line;
+        EXPECT_EQ(describe(*set), describe(*expected)) << c.line;
+    }
+}
+
+// Lines end at LF, CR LF or a CR alone, however they mix; only a CR followed
+// by LF is one line end, and the line numbers a failure names count the
+// empty lines.
+TEST(Datafile, LineEndsOfEveryKindCountAsTheyStand) {
+    const TData data = definition({Real, ClassDef});
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string told;   // the failure's line, when the file holds a bad one
+    };
+    const std::vector<Case> cases = {
+        {"1,a\r2,b\n3,c\r\n4,d", {"1,a", "2,b", "3,c", "4,d"}, ""},
+        {"\n\r\n\r1,a\r", {"1,a"}, ""},
+        {"1,a\r\r\n2,b\n\n", {"1,a", "2,b"}, ""},
+        {"1,a\r\r\nx,b", {}, "line 3, column 1"},
+        {"1,a\n\r\nx,b\r\n", {}, "line 3, column 1"},
+        {"\r\r\r\r1,a\rx,b", {}, "line 6, column 1"},
+        {"1,a\r\n2,b\r\n\r\n3,c\r\nx", {}, "line 5, column 1"},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        writebytes(temp / "ends.data", c.bytes);
+        RecordingPrompter boxes;
+        TDatareader reader;
+        Pnode set;
+        const bool read = reader.loaddatafile(set, temp / "ends.data", data);
+        if (c.told.empty()) {
+            ASSERT_TRUE(read) << c.bytes;
+            EXPECT_EQ(reader.datalines(), c.lines) << c.bytes;
+            EXPECT_EQ(set->instances.size(), c.lines.size()) << c.bytes;
+        } else {
+            EXPECT_FALSE(read) << c.bytes;
+            ASSERT_EQ(boxes.messages.size(), 1u) << c.bytes;
+            EXPECT_NE(boxes.messages[0].find(c.told), std::string::npos) << boxes.messages[0];
+        }
     }
 }
 

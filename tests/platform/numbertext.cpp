@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
+
+#include "platform/random.h"
 
 namespace varno {
 namespace {
@@ -145,6 +153,55 @@ TEST_F(NumberText, ParseReal) {
                               "inf", "nan", "1 2",  "--1",  "+-1",   "1e400", "0x10", ".",   "-",
                               "1,5;", "1.5 x", ",e1", "1e5.0", "\n1"};
     for (const char* text : rejected) EXPECT_FALSE(parsereal(text)) << '"' << text << '"';
+}
+
+// Every text reads as from_chars, which is exact, reads it: the texts a
+// data file holds (up to 17 significant digits, small exponents), those
+// whose digits or power of ten are just past what a double holds exactly,
+// long ones, both separators and both signs.
+TEST_F(NumberText, ParseRealReadsEveryTextAsTheExactReader) {
+    auto exactly = [](const std::string& text) -> std::optional<double> {
+        std::string plain = text;
+        std::replace(plain.begin(), plain.end(), ',', '.');
+        const bool negative = !plain.empty() && plain[0] == '-';
+        if (!plain.empty() && (plain[0] == '-' || plain[0] == '+')) plain.erase(0, 1);
+        double value = 0.0;
+        const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return std::nullopt;
+        return negative ? -value : value;
+    };
+    auto check = [&](const std::string& text) {
+        const auto value = parsereal(text);
+        const auto expected = exactly(text);
+        ASSERT_EQ(value.has_value(), expected.has_value()) << text;
+        if (value) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*expected)) << text;
+        }
+    };
+    for (const char* text : {"9007199254740992", "9007199254740993", "9007199254740995", "900719925474099.3",
+                             "1e22", "1e23", "1e-22", "1e-23", "9007199254740993e22", "123456789e-22",
+                             "4.9406564584124654e-324", "1.7976931348623157e308", "0.1", "0.3", "-0", "+0.0e5",
+                             "2.2250738585072011e-308", "00000000000000000000000000000001", "1.0000000000000000000001"})
+        check(text);
+    TRandom random(91);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text;
+        if (random.draw(3) == 0) text += random.draw(2) ? '-' : '+';
+        const int digits = 1 + random.draw(random.draw(4) == 0 ? 25 : 17);
+        const int point = random.draw(digits + 2) - 1;   // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += random.draw(2) ? '.' : ',';
+            text += static_cast<char>('0' + random.draw(10));
+        }
+        if (point == digits) text += '.';
+        if (random.draw(2)) {
+            text += random.draw(2) ? 'e' : 'E';
+            const int sign = random.draw(3);
+            if (sign < 2) text += sign ? '-' : '+';
+            text += std::to_string(random.draw(random.draw(4) == 0 ? 330 : 30));
+        }
+        check(text);
+    }
 }
 
 TEST_F(NumberText, ParseInt) {
