@@ -930,6 +930,59 @@ TEST_F(MultivariateSetupTest, ABatchWaitServesTheWindowUntilTheSlotsRunEnds) {
     EXPECT_EQ(ended<Standin>(kCart).runno, 2);
 }
 
+// A run that goes on until the gate of its run number opens, or until it is
+// asked to stop.
+class Gatedrun final : public TRuntype {
+public:
+    Gatedrun(const Runlinks& links, const std::array<std::atomic<bool>, 8>& gates) : TRuntype(links), gates_(gates) {}
+    Tfamily family() const override { return Tfamily::multivariate; }
+    void publishresults() override {}
+
+protected:
+    void Execute() override {
+        while (!gates_.at(static_cast<std::size_t>(runno)).load() && !Terminated())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    const std::array<std::atomic<bool>, 8>& gates_;
+};
+
+// With every slot held, a batch run takes the slot of whichever run ends
+// first, not only that of the run in the first slot, which after a round
+// is the run started last: here run 3 in slot 1 goes on while run 2 in
+// slot 2 ends, and run 4 starts in slot 2 without waiting for run 3.
+TEST_F(MultivariateSetupTest, ABatchRunTakesTheSlotOfTheFirstRunToEnd) {
+    std::array<std::atomic<bool>, 8> gates{};
+    const Tlearnertable gated = learnertable().with(
+        'C', [&gates](const Runlinks& links, const TOptions&) -> Runptr<> { return makerun<Gatedrun>(links, gates); });
+    Rundriver batch(Rundriverlinks{host, catalogue, datasets, datadir, options, random, gated, {temp.path()}});
+    batch.trainfile = trainpath;
+    batch.testfile = testpath;
+    batch.batchmode = true;
+    host.threads = 2;
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 1, 1));
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 2, 1));
+    gates[1] = true;
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 3, 1));
+    ASSERT_EQ(batch.slot(1).run->runno, 3);
+    // Run 2 ends during the wait; run 3 only long after, should the wait
+    // hold out for it.
+    host.onserve = [&] {
+        gates[2] = true;
+        if (host.served >= 100) gates[3] = true;
+    };
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 4, 1));
+    ASSERT_TRUE(batch.slot(2).run);
+    EXPECT_EQ(batch.slot(2).run->runno, 4);
+    ASSERT_TRUE(batch.slot(1).run);
+    EXPECT_EQ(batch.slot(1).run->runno, 3);
+    EXPECT_FALSE(batch.slot(1).run->ended());
+    host.onserve = nullptr;
+    batch.releaseall();
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 // The release of a page's run still going serves the window too.
 TEST_F(MultivariateSetupTest, AnInteractiveReleaseServesTheWindowUntilTheRunHasStopped) {
     gate.open = false;

@@ -273,10 +273,17 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
 int Rundriver::findslot(std::uint8_t learner) {
     int slotno = freerunslot(learner);
     if (slotno < 0 && batchmode) {
-        // Every slot holds a run: the first one's end is awaited, and it is
-        // published meanwhile, so the next search releases it.
-        TRuntype& first = *slots_[at(busyslot_)].run;
-        first.bridge().waituntil([&] { return first.ended() || stopped_; }, serving());
+        // Every slot holds a run: the end of whichever ends first is awaited,
+        // and it is published meanwhile, so the next search releases it. The
+        // run in the first busy slot is no better guess than any: after a
+        // round of the slots it is the run started last.
+        const int n = slotcount();
+        auto oneended = [&] {
+            for (int i = 1; i <= n; ++i)
+                if (slots_[at(i)].run && slots_[at(i)].run->ended()) return true;
+            return stopped_;
+        };
+        slots_[at(busyslot_)].run->bridge().waituntil(oneended, serving());
         if (stopped_) {
             refusal_ = "The runs were stopped, so no run was started.";
             return -1;
