@@ -413,6 +413,13 @@ int compare(const fs::path& datadir, int repeat, int batchruns, const std::strin
     // What the runs themselves took: the rest of the wall time is their set-up, publishing and release.
     std::cout << "  runs' own time, mean: " << ms(meanseconds(onerows)) << " with 1 slot, " << ms(meanseconds(allrows))
               << " with " << cores << "\n";
+    // How much of the batch's time the slots held a running run: what is
+    // left is the set-ups and releases the runs waited for.
+    auto held = [&](const std::vector<Tended>& rows, double wall, int slots) {
+        return formatfixed(100.0 * meanseconds(rows) * static_cast<double>(rows.size()) / (wall * slots), 0) + " %";
+    };
+    std::cout << "  slots running a run: " << held(onerows, one, 1) << " of the time with 1 slot, "
+              << held(allrows, all, cores) << " with " << cores << "\n";
     if (rowtexts(onerows) != rowtexts(allrows)) {
         std::cout << "  the two batches' rows differ\n";
         return 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -113,7 +114,15 @@ void parseinto(std::string_view line, const TData& data, Tfeature* features, std
                 missing = true;
             else
                 setnumber(f, field, column);
-            f.text.assign(field);
+            if (field.size() <= Tvaluetext::kInplace) {
+                // A short text is made in its place, which cannot fail: an
+                // assignment would make it aside and copy it over.
+                const Tfeature read = {f.kind, {}, f.realvalue, f.intvalue};
+                std::destroy_at(&f);
+                std::construct_at(&f, read.kind, field, read.realvalue, read.intvalue);
+            } else {
+                f.text.assign(field);
+            }
             if (upper)
                 for (char& c : f.text)
                     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -983,6 +983,52 @@ TEST_F(MultivariateSetupTest, ABatchRunTakesTheSlotOfTheFirstRunToEnd) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A run that asks the main thread for something as it starts, as a tree
+// run shows its progress, and then ends.
+class Askingrun final : public TRuntype {
+public:
+    Askingrun(const Runlinks& links, std::atomic<int>& asked, std::atomic<int>& answered)
+        : TRuntype(links), asked_(asked), answered_(answered) {}
+    Tfamily family() const override { return Tfamily::multivariate; }
+    void publishresults() override {}
+
+protected:
+    void Execute() override {
+        ++asked_;
+        onmain([this] { ++answered_; });
+    }
+
+private:
+    std::atomic<int>& asked_;
+    std::atomic<int>& answered_;
+};
+
+// A set-up that takes a pair read ahead serves the runs going meanwhile, so
+// a run that has just started does not wait for the main thread until the
+// batch next waits for a slot.
+TEST_F(MultivariateSetupTest, TakingAPairReadAheadServesTheRunsGoing) {
+    std::atomic<int> asked{0};
+    std::atomic<int> answered{0};
+    const Tlearnertable asking = learnertable().with('C', [&](const Runlinks& links, const TOptions&) -> Runptr<> {
+        return makerun<Askingrun>(links, asked, answered);
+    });
+    Rundriver batch(Rundriverlinks{host, catalogue, datasets, datadir, options, random, asking, {temp.path()}});
+    batch.trainfile = trainpath;
+    batch.testfile = testpath;
+    batch.batchmode = true;
+    host.threads = 3;
+    batch.readahead(std::vector<Rundriver::Tfilepair>(3, {trainpath, testpath}));
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 1, 1));
+    while (asked.load() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(answered.load(), 0);
+    ASSERT_TRUE(batch.runall('C', Trunsource::separatefiles, 2, 1));
+    EXPECT_EQ(answered.load(), 1);
+    batch.releaseall();
+    EXPECT_EQ(answered.load(), 2);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 // The release of a page's run still going serves the window too.
 TEST_F(MultivariateSetupTest, AnInteractiveReleaseServesTheWindowUntilTheRunHasStopped) {
     gate.open = false;

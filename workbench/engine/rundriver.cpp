@@ -1,6 +1,7 @@
 #include "workbench/engine/rundriver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -120,6 +121,7 @@ struct Rundriver::Taheadread {
     Tstamp trainstamp;
     Tstamp teststamp;
     std::exception_ptr error;   // the thread's own, beyond what the reads hold
+    std::atomic<bool> done{false};   // the thread is about to end
     std::thread thread;
 
     ~Taheadread() { finish(); }
@@ -134,6 +136,7 @@ struct Rundriver::Taheadread {
 };
 
 struct Rundriver::Tsetup {
+    Mainbridge* bridge = nullptr;         // the run's, which the set-up's waits serve
     TData current;                        // made for this run; becomes its page's definition
     TData definition;                     // the same before the one-hot expansion: the run's own
     Pnode train;
@@ -221,6 +224,7 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
     run->iteration = iteration;
 
     Tsetup s;
+    s.bridge = &run->bridge();
     s.tag = kind.runtag;
     s.current = TData::Create(links_.catalogue, links_.datasets[at(datasetindex)].name, links_.datadir,
                               links_.searchroots);
@@ -346,8 +350,13 @@ bool Rundriver::readpair(Tsetup& s, const TData& data) {
     // told, and its failure counts, only then; the driver's reader is left as
     // reading one after the other leaves it.
     const Tfilepair files{s.trainfile, s.testfile};
-    std::unique_ptr<Taheadread> ahead = takeahead(files, data);
-    launchahead(data);
+    std::unique_ptr<Taheadread> ahead = takeahead(files, data, *s.bridge);
+    // Closing while the read was awaited: nothing is told, and no run starts.
+    if (stopped_) {
+        refusal_ = "The runs were stopped, so no run was started.";
+        return false;
+    }
+    launchahead(data, *s.bridge);
     Tpairread inturn{files, {}, {}};
     if (!ahead) inturn.read(data);
     Tpairread& pair = ahead ? ahead->pair : inturn;
@@ -368,7 +377,8 @@ void Rundriver::readahead(std::vector<Tfilepair> pairs) {
     for (Tfilepair& files : pairs) coming_.push_back(Tcoming{std::move(files), nullptr});
 }
 
-std::unique_ptr<Rundriver::Taheadread> Rundriver::takeahead(const Tfilepair& files, const TData& data) {
+std::unique_ptr<Rundriver::Taheadread> Rundriver::takeahead(const Tfilepair& files, const TData& data,
+                                                            Mainbridge& bridge) {
     // The pairs named before this one were not read here (their runs went
     // elsewhere, or the runs no longer go as named): their reads are dropped.
     const auto next = std::find_if(coming_.begin(), coming_.end(), [&](const Tcoming& c) { return c.files == files; });
@@ -379,18 +389,22 @@ std::unique_ptr<Rundriver::Taheadread> Rundriver::takeahead(const Tfilepair& fil
     std::unique_ptr<Taheadread> read = std::move(next->read);
     coming_.erase(coming_.begin(), next + 1);
     if (!read) return nullptr;
+    // The runs going meanwhile are served: one that has just started, or
+    // has ended, waits for the main thread to show what it reports.
+    bridge.waituntil([&] { return read->done.load() || stopped_; }, serving());
     read->finish();
     if (!read->holds(data)) return nullptr;
     if (read->error) std::rethrow_exception(read->error);
     return read;
 }
 
-void Rundriver::launchahead(const TData& data) {
+void Rundriver::launchahead(const TData& data, Mainbridge& bridge) {
     // "Max Threads" 1 runs one thing at a time: no read goes on beside the run.
-    // Beyond it, two reads ahead keep pace with the runs' starts, and more
-    // only make many threads grow their allocator's heaps at once, which the
-    // kernel serializes (a batch of 30 runs on 15 slots spent four times the
-    // system time with fourteen).
+    // Beyond it, two reads ahead give the most pairs a second, and more only
+    // make many threads parse and grow their allocator's heaps at once, which
+    // the kernel serializes: with the runs' own work left out, a pair came
+    // every 17-22 ms with two, 24-28 ms with four and 30 ms with six (a batch
+    // of 30 runs on 15 slots spent four times the system time with fourteen).
     const std::size_t due = std::min<std::size_t>(at(std::max(links_.host.maxthreads(), 1) - 1), kAheadreads);
     std::size_t going = 0;
     for (const Tcoming& coming : coming_)
@@ -405,12 +419,14 @@ void Rundriver::launchahead(const TData& data) {
         read->teststamp = stampof(coming.files.testfile);
         Taheadread& r = *read;
         try {
-            read->thread = std::thread([&r] {
+            read->thread = std::thread([&r, &bridge] {
                 try {
                     r.pair.read(r.definition);
                 } catch (...) {
                     r.error = std::current_exception();
                 }
+                r.done.store(true);
+                bridge.notify();
             });
         } catch (const std::system_error&) {
             return;   // no thread to be had: the runs read in their turn

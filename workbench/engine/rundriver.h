@@ -10,10 +10,10 @@
 // that their pages keep showing their trees.
 //
 // Main thread only. Wherever it waits for a run (a free slot in a batch, the
-// release of a run still going) it serves the runs' calls to the main thread,
-// so a run ending meanwhile is published before the driver goes on, and lets
-// its host serve the window's own events (paint, timers, sockets), so the
-// window stays live. A call that reaches the driver from what is served
+// release of a run still going) or for a pair read ahead, it serves the runs'
+// calls to the main thread, so a run ending meanwhile is published before the
+// driver goes on, and lets its host serve the window's own events (paint,
+// timers, sockets), so the window stays live. A call that reaches the driver from what is served
 // meanwhile, or from a box shown while it sets up a run, is refused; closing
 // the window stops the runs instead (stopall).
 #include <array>
@@ -231,9 +231,12 @@ private:
     bool readpair(Tsetup& s, const TData& data);
     // The read ahead of the pair, when the pair is named and its read still
     // holds for the definition; the pairs named before it are dropped.
-    std::unique_ptr<Taheadread> takeahead(const Tfilepair& files, const TData& data);
-    // Starts the reads ahead that are due, by the definition.
-    void launchahead(const TData& data);
+    // The wait for it serves the runs' calls through the bridge; closing
+    // meanwhile ends it.
+    std::unique_ptr<Taheadread> takeahead(const Tfilepair& files, const TData& data, Mainbridge& bridge);
+    // Starts the reads ahead that are due, by the definition; each tells the
+    // bridge when it is done.
+    void launchahead(const TData& data, Mainbridge& bridge);
     void dropahead();
     bool readfile(Pnode& set, const std::filesystem::path& file, const TData& data);
     // Records that the file could not be read; false.
