@@ -117,9 +117,11 @@ void parseinto(std::string_view line, const TData& data, Tfeature* features, std
             if (field.size() <= Tvaluetext::kInplace) {
                 // A short text is made in its place, which cannot fail: an
                 // assignment would make it aside and copy it over.
-                const Tfeature read = {f.kind, {}, f.realvalue, f.intvalue};
+                const Tfeaturekind kind = f.kind;
+                const double realvalue = f.realvalue;
+                const std::int32_t intvalue = f.intvalue;
                 std::destroy_at(&f);
-                std::construct_at(&f, read.kind, field, read.realvalue, read.intvalue);
+                std::construct_at(&f, kind, field, realvalue, intvalue);
             } else {
                 f.text.assign(field);
             }
