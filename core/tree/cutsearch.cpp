@@ -188,9 +188,10 @@ bool Tcutsearch::programmes(int m, Tcutway way) const {
     if (m <= 1 || !programmable_) return false;
     const double boundaries = valueorder().boundaries;
     // Scoring a tuple costs about as much as 20 steps of the programme's pass
-    // over pairs of bounds, which also has a small fixed cost (its x log2 x
-    // tables are kept by the thread).
-    const double enumeration = 20.0 * scoredcount(m);
+    // over pairs of bounds for each class (the part it makes anew takes a
+    // logarithm a class), and the programme has a small fixed cost (its
+    // x log2 x tables are kept by the thread).
+    const double enumeration = 20.0 * std::max(1, histogram_.classes()) * scoredcount(m);
     const double programme = boundaries * boundaries + 5000.0;
     return enumeration > programme;
 }
