@@ -52,6 +52,10 @@ public:
     // row without node figures, counted by countcorrect on the test set.
     void publishresults() override;
 
+    // Both sets z-scored with the training set's statistics; the run's
+    // Integer features are Real from then on, in the sets and the definition.
+    void normalize();
+
 protected:
     // Interactive: the page's instance list gets a column per feature, the
     // sets are z-scored, the means built, the class list filled with the
@@ -62,9 +66,6 @@ protected:
 
 private:
     void runinteractive();
-    // Both sets z-scored with the training set's statistics; the run's
-    // Integer features are Real from then on, in the sets and the definition.
-    void normalize();
 };
 
 }  // namespace varno

@@ -6,23 +6,10 @@
 // move less with the machine's load than varno-compare's wall times.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <map>
-#include <stdexcept>
-#include <string>
-
-#include "bench/compare/generate.h"
-#include "bench/silentprompter.h"
-#include "core/data/catalogue.h"
-#include "core/data/datafile.h"
-#include "core/data/dataset.h"
+#include "bench/compare/halves.h"
 #include "core/run/options.h"
-#include "core/run/prompter.h"
 #include "core/tree/treemeasures.h"
 #include "learners/idtree.h"
-#include "platform/inifile.h"
 #include "platform/numbertext.h"
 #include "tests/support/demorun.h"
 #include "tests/support/recording_view.h"
@@ -30,46 +17,12 @@
 namespace varno {
 namespace {
 
-namespace fs = std::filesystem;
-
-enum Setkind { continuous = 0, mixed = 1 };
-
-// Both sets written once into a folder of their own, removed at exit, and
-// each one's stored halves read by its definition.
-class Generated {
-public:
-    Generated() : datadir_(fs::temp_directory_path() / ("varno-bench-comparetree-" + std::to_string(::getpid()))) {
-        Silentprompter quiet;
-        Prompter* previous = setprompter(&quiet);
-        const compare::Tgenerated sets[] = {compare::writecontinuous(datadir_, 10000),
-                                            compare::writemixed(datadir_, 20000)};
-        TIniFile catalogue;
-        if (!catalogue.load(datadir_ / kCataloguename)) throw std::runtime_error("the catalogue does not read");
-        for (int k = continuous; k <= mixed; ++k) {
-            const compare::Tgenerated& g = sets[k];
-            fs::path dir = datadir_;
-            testing::Demohalves& h = halves_[k];
-            h.data = TData::Create(catalogue, g.name, dir, {datadir_});
-            TDatareader reader;
-            if (!reader.loaddatafile(h.train, g.trainfile, h.data) || !reader.loaddatafile(h.test, g.testfile, h.data))
-                throw std::runtime_error("cannot read the halves of " + g.name);
-            h.datasize = reader.instancecount();
-        }
-        setprompter(previous);
-    }
-    ~Generated() {
-        std::error_code error;
-        fs::remove_all(datadir_, error);
-    }
-    const testing::Demohalves& halves(Setkind kind) const { return halves_.at(kind); }
-
-private:
-    fs::path datadir_;
-    std::map<int, testing::Demohalves> halves_;
-};
+using compare::continuous;
+using compare::mixed;
+using compare::Setkind;
 
 void BM_comparisontree(benchmark::State& state) {
-    static const Generated generated;
+    static const compare::Generatedhalves generated("comparetree");
     setdecimalseparator('.');
     const testing::Demohalves& halves = generated.halves(static_cast<Setkind>(state.range(0)));
     Mainbridge bridge;
