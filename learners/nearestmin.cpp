@@ -1,5 +1,6 @@
 #include "learners/nearestmin.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -46,23 +47,26 @@ void TNearestmin::buildmeans(Tnode& set) {
     classnode.resize(classes + 1);
     for (std::size_t c = 1; c <= classes; ++c) classnode[c] = newset();
 
-    std::vector<Telement> unplaced;
+    // Each instance's class node, 0 for one staying in the set: one whose
+    // class text names no class, and each one after a stop request is seen.
     std::vector<Telement>& instances = set.instances;
-    std::size_t next = 0;
-    for (; next < instances.size() && !Terminated(); ++next) {
-        const int c = instanceclass(instances[next], data);
-        if (c < 1) {
-            unplaced.push_back(std::move(instances[next]));
-        } else {
-            classnode[static_cast<std::size_t>(c)]->instances.push_back(std::move(instances[next]));
-        }
-    }
-    for (; next < instances.size(); ++next) unplaced.push_back(std::move(instances[next]));
-    instances = std::move(unplaced);
+    std::vector<int> placed(instances.size(), 0);
+    for (std::size_t next = 0; next < instances.size() && !Terminated(); ++next)
+        placed[next] = std::max(instanceclass(instances[next], data), 0);
 
+    // The means of the class lists taken in one walk along the set, where
+    // each class's instances come in the order its list will hold them.
     classmean.assign(classes + 1, Telement{});
-    for (std::size_t c = 1; c <= classes; ++c)
-        meaninstance(*classnode[c], data.featurecount, data.featuredefs, classmean[c], true);
+    meaninstances(set, placed, data.featurecount, data.featuredefs, classmean, true);
+
+    std::vector<Telement> unplaced;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        if (placed[i] == 0)
+            unplaced.push_back(std::move(instances[i]));
+        else
+            classnode[static_cast<std::size_t>(placed[i])]->instances.push_back(std::move(instances[i]));
+    }
+    instances = std::move(unplaced);
 }
 
 int TNearestmin::countcorrect(Tnode& set) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -107,6 +108,15 @@ struct Tfoldedequal {
     }
 };
 
+// Texts the same byte for byte; a look along a few short texts, quicker than
+// a call to compare them.
+bool sameexactly(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // The distinct texts of one feature as the instances come, the node's own
 // texts each as first seen; a look along a few of them is quicker than a
 // hash, so the map is made only when there are more.
@@ -116,9 +126,14 @@ public:
     std::size_t add(std::string_view text) {
         if (text == kMissing) return 0;
         std::size_t position = 0;
-        if (latest_ != 0 && same_(seen_[latest_ - 1], text)) {
+        // No two texts seen are one value, so a text seen exactly as it
+        // stands is at the one place its value has: the bytes are compared
+        // first, the folded letters only when no text seen is the same.
+        if (latest_ != 0 && sameexactly(seen_[latest_ - 1], text)) {
             position = latest_;
         } else if (positions_.empty()) {
+            for (std::size_t p = 0; p < seen_.size() && position == 0; ++p)
+                if (sameexactly(seen_[p], text)) position = p + 1;
             for (std::size_t p = 0; p < seen_.size() && position == 0; ++p)
                 if (same_(seen_[p], text)) position = p + 1;
         } else if (const auto found = positions_.find(text); found != positions_.end()) {
@@ -165,27 +180,23 @@ std::string mostfrequent(const Tdistinct& d) {
 
 double numericvalue(const Tfeature& f) { return f.kind == Integer ? f.intvalue : f.realvalue; }
 
-// The largest magnitude of feature k's numbers, so that sums of numbers near
-// the largest a double holds can be taken over numbers scaled into 1.
-double largestmagnitude(const Tnode& node, std::size_t k, Tfeaturekind kind) {
-    double largest = 0.0;
-    for (const Telement& e : node.instances) {
-        const Tfeature& f = e.features[k];
-        largest = std::max(largest, std::fabs(kind == Integer ? f.intvalue : f.realvalue));
-    }
-    return largest;
-}
-
 // The mean of finite numbers whose plain sum leaves the doubles: taken over
-// the numbers divided by the largest magnitude, which cannot overflow.
-double scaledmean(const Tnode& node, std::size_t k, Tfeaturekind kind, int count) {
-    const double scale = largestmagnitude(node, k, kind);
+// the numbers divided by the largest magnitude, which cannot overflow. The
+// numbers are those of the instances of the group (all with no groups).
+double scaledmean(const Tnode& node, const std::vector<int>* groups, int group, std::size_t k, Tfeaturekind kind,
+                  int count) {
+    const auto ingroup = [&](std::size_t i) { return !groups || (*groups)[i] == group; };
+    const auto number = [&](std::size_t i) {
+        const Tfeature& f = node.instances[i].features[k];
+        return kind == Integer ? f.intvalue : f.realvalue;
+    };
+    double scale = 0.0;
+    for (std::size_t i = 0; i < node.instances.size(); ++i)
+        if (ingroup(i)) scale = std::max(scale, std::fabs(number(i)));
     if (!std::isfinite(scale) || scale == 0.0) return scale;
     double sum = 0.0;
-    for (const Telement& e : node.instances) {
-        const Tfeature& f = e.features[k];
-        sum += (kind == Integer ? f.intvalue : f.realvalue) / scale;
-    }
+    for (std::size_t i = 0; i < node.instances.size(); ++i)
+        if (ingroup(i)) sum += number(i) / scale;
     return sum / count * scale;
 }
 
@@ -229,58 +240,94 @@ std::vector<std::string> distinctvalues(const Tnode& node, int k, std::vector<st
 
 namespace {
 
-// The mean instance; with texts, each String feature's most frequent text too.
-void meanof(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res, bool realint,
-            bool texts) {
-    res.features.resize(static_cast<std::size_t>(n) + 3);
-    res.marked = false;
-    const int count = countinstances(node);
-    if (count == 0) {
-        res.marked = true;
-        return;
+// The mean instance of each group of the set's instances, in one walk along
+// them; with texts, each String feature's most frequent text too. Without
+// groups every instance is of group 1 and res holds that group's mean alone.
+// A group's sums run in its instances' order, as over a set of them alone.
+void meanof(const Tnode& node, const std::vector<int>* groups, int groupcount, int n,
+            const std::vector<Tfeaturedef>& featuredefs, std::vector<Telement*>& res, bool realint, bool texts) {
+    const std::size_t width = static_cast<std::size_t>(groupcount) + 1;
+    std::vector<int> counts(width, 0);
+    if (groups) {
+        for (const int g : *groups)
+            if (g >= 1 && g <= groupcount) ++counts[static_cast<std::size_t>(g)];
+    } else {
+        counts[1] = countinstances(node);
     }
-    // One walk along the instances: the sums, each feature's in the
-    // instances' order, and the texts' tallies.
-    std::vector<double> sums(static_cast<std::size_t>(n) + 1, 0.0);
-    std::vector<int> numeric, strings;
+    struct Tsummed {
+        std::size_t k;
+        bool integer;
+    };
+    std::vector<Tsummed> numeric;
+    std::vector<std::size_t> strings;
     for (int k = 1; k <= n; ++k) {
         const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
-        if (kind == Real || kind == Integer) numeric.push_back(k);
-        if (kind == String && texts) strings.push_back(k);
+        if (kind == Real || kind == Integer) numeric.push_back({static_cast<std::size_t>(k), kind == Integer});
+        if (kind == String && texts) strings.push_back(static_cast<std::size_t>(k));
     }
-    std::vector<Ttally> tallies(strings.size());
-    for (const Telement& e : node.instances) {
-        for (const int k : numeric) {
-            const Tfeature& f = e.features[static_cast<std::size_t>(k)];
-            sums[static_cast<std::size_t>(k)] +=
-                featuredefs[static_cast<std::size_t>(k)].kind == Integer ? f.intvalue : f.realvalue;
-        }
-        for (std::size_t s = 0; s < strings.size(); ++s)
-            tallies[s].add(e.features[static_cast<std::size_t>(strings[s])].text);
+    // Each feature's sum is its own, so the Real and the Integer ones may be
+    // taken in turns at each instance.
+    std::vector<std::size_t> reals, integers;
+    for (std::size_t j = 0; j < numeric.size(); ++j) (numeric[j].integer ? integers : reals).push_back(j);
+    // The sums and the texts' tallies of group g from g * the list's length.
+    std::vector<double> sums(width * numeric.size(), 0.0);
+    std::vector<Ttally> tallies(width * strings.size());
+    for (std::size_t i = 0; i < node.instances.size(); ++i) {
+        const int g = groups ? (*groups)[i] : 1;
+        if (g < 1 || g > groupcount) continue;
+        const Tfeature* const row = node.instances[i].features.data();
+        double* const groupsums = sums.data() + static_cast<std::size_t>(g) * numeric.size();
+        for (const std::size_t j : reals) groupsums[j] += row[numeric[j].k].realvalue;
+        for (const std::size_t j : integers) groupsums[j] += row[numeric[j].k].intvalue;
+        Ttally* const grouptallies = tallies.data() + static_cast<std::size_t>(g) * strings.size();
+        for (std::size_t j = 0; j < strings.size(); ++j) grouptallies[j].add(row[strings[j]].text);
     }
-    std::size_t tallied = 0;
-    for (int k = 1; k <= n; ++k) {
-        const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
-        Tfeature& entry = res.features[static_cast<std::size_t>(k)];
-        entry.kind = kind;
-        if (kind == String) {
-            if (texts) entry.text = mostfrequent(tallies[tallied++].distinct);
-        } else if (kind == Real || kind == Integer) {
-            double mean = sums[static_cast<std::size_t>(k)] / count;
-            // Only a sum that overflows takes the scaled way, so every mean
-            // of ordinary numbers stays the plain sum over the count.
-            if (!std::isfinite(mean)) mean = scaledmean(node, static_cast<std::size_t>(k), kind, count);
-            if (kind == Real || realint) {
-                entry.kind = Real;
-                entry.realvalue = mean;
-            } else {
-                entry.intvalue = static_cast<std::int32_t>(std::nearbyint(mean));
+    for (int g = 1; g <= groupcount; ++g) {
+        Telement& mean = *res[static_cast<std::size_t>(g)];
+        mean.features.resize(static_cast<std::size_t>(n) + 3);
+        const int count = counts[static_cast<std::size_t>(g)];
+        mean.marked = count == 0;
+        if (count == 0) continue;
+        std::size_t summed = 0, tallied = 0;
+        for (int k = 1; k <= n; ++k) {
+            const Tfeaturekind kind = featuredefs[static_cast<std::size_t>(k)].kind;
+            Tfeature& entry = mean.features[static_cast<std::size_t>(k)];
+            entry.kind = kind;
+            if (kind == String) {
+                if (texts)
+                    entry.text = mostfrequent(tallies[static_cast<std::size_t>(g) * strings.size() + tallied++].distinct);
+            } else if (kind == Real || kind == Integer) {
+                double average = sums[static_cast<std::size_t>(g) * numeric.size() + summed++] / count;
+                // Only a sum that overflows takes the scaled way, so every mean
+                // of ordinary numbers stays the plain sum over the count.
+                if (!std::isfinite(average))
+                    average = scaledmean(node, groups, g, static_cast<std::size_t>(k), kind, count);
+                if (kind == Real || realint) {
+                    entry.kind = Real;
+                    entry.realvalue = average;
+                } else {
+                    entry.intvalue = static_cast<std::int32_t>(std::nearbyint(average));
+                }
             }
         }
     }
 }
 
+void meanof(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res, bool realint,
+            bool texts) {
+    std::vector<Telement*> into{nullptr, &res};
+    meanof(node, nullptr, 1, n, featuredefs, into, realint, texts);
+}
+
 }  // namespace
+
+void meaninstances(const Tnode& node, const std::vector<int>& groups, int n,
+                   const std::vector<Tfeaturedef>& featuredefs, std::vector<Telement>& res, bool realint) {
+    if (groups.size() != node.instances.size()) throw std::invalid_argument("a group is wanted for every instance");
+    std::vector<Telement*> into;
+    for (Telement& e : res) into.push_back(&e);
+    meanof(node, &groups, static_cast<int>(res.size()) - 1, n, featuredefs, into, realint, true);
+}
 
 void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
                   bool realint) {
@@ -305,19 +352,24 @@ void stdinstance(const Tnode& node, int n, const Telement& mean, Telement& res) 
         if (firstkind == Real || firstkind == Integer) numeric.push_back(static_cast<std::size_t>(k));
     }
     // The sums along the instances, each feature's in the instances' order.
-    std::vector<double> sums(static_cast<std::size_t>(n) + 1, 0.0);
-    for (const Telement& e : node.instances)
-        for (const std::size_t at : numeric) {
-            const Tfeature& f = e.features[at];
+    std::vector<double> centres;
+    for (const std::size_t at : numeric) centres.push_back(mean.features[at].realvalue);
+    std::vector<double> sums(numeric.size(), 0.0);
+    for (const Telement& e : node.instances) {
+        const Tfeature* const row = e.features.data();
+        for (std::size_t j = 0; j < numeric.size(); ++j) {
+            const Tfeature& f = row[numeric[j]];
             if (f.kind != Real && f.kind != Integer) continue;
-            const double deviation = numericvalue(f) - mean.features[at].realvalue;
-            sums[at] += deviation * deviation;
+            const double deviation = numericvalue(f) - centres[j];
+            sums[j] += deviation * deviation;
         }
-    for (const std::size_t at : numeric) {
+    }
+    for (std::size_t j = 0; j < numeric.size(); ++j) {
+        const std::size_t at = numeric[j];
         Tfeature& entry = res.features[at];
         entry.kind = Real;
         // One instance has no spread; the sample formula would divide by zero.
-        entry.realvalue = count > 1 ? std::sqrt(sums[at] / (count - 1)) : 0.0;
+        entry.realvalue = count > 1 ? std::sqrt(sums[j] / (count - 1)) : 0.0;
         if (!std::isfinite(entry.realvalue))
             entry.realvalue = scaleddeviation(node, at, mean.features[at].realvalue, count);
     }

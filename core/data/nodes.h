@@ -168,6 +168,14 @@ struct Tfeaturedef;
 // entries 1..n, as every set of a run does.
 void meaninstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res,
                   bool realint);
+// The centres of groups of the set's instances, taken in one walk along
+// them: groups holds a group per instance, and res[g] (g from 1 to
+// res.size() - 1; entry 0 unused) becomes what meaninstance makes of a set
+// of group g's instances in their order. An instance of a group outside
+// 1..res.size() - 1 (0 for none) is in no centre. Throws invalid_argument
+// when groups does not hold one entry per instance.
+void meaninstances(const Tnode& node, const std::vector<int>& groups, int n,
+                   const std::vector<Tfeaturedef>& featuredefs, std::vector<Telement>& res, bool realint);
 // The sample standard deviation of each numeric feature 1..n as Real; other
 // features, and every feature of an empty set, keep res's entry.
 void stdinstance(const Tnode& node, int n, const std::vector<Tfeaturedef>& featuredefs, Telement& res);

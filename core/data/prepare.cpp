@@ -175,34 +175,39 @@ void normalizeset(Tnode& set, const TData& data, Telement& means, Telement& devi
 }
 
 void applynormalization(Tnode& set, const TData& data, const Telement& means, const Telement& deviations) {
-    struct Tscale {
-        std::size_t k;
-        bool scaled;
-        double mean, sd;
+    // What becomes of each number of features 1..featurecount: scaled by the
+    // statistics, or 0.0 where they give nothing to scale by.
+    struct Trule {
+        bool scaled = false;
+        double mean = 0.0, sd = 0.0;
     };
-    std::vector<Tscale> scales;
+    std::vector<Trule> rules(at(std::max(data.featurecount, 0)) + 1);
     for (int k = 1; k <= data.featurecount; ++k) {
         const std::optional<double> mean = statistic(means, k);
         const std::optional<double> sd = statistic(deviations, k);
-        const bool scaled = mean && sd && *sd != 0.0;
-        scales.push_back({at(k), scaled, scaled ? *mean : 0.0, scaled ? *sd : 0.0});
+        rules[at(k)] = mean && sd && *sd != 0.0 ? Trule{true, *mean, *sd} : Trule{};
     }
+    const auto zscore = [](Tfeature& f, const Trule& rule) {
+        if (!isnumeric(f.kind)) return;
+        const double x = f.kind == Real ? f.realvalue : f.intvalue;
+        f.kind = Real;
+        if (!rule.scaled) {
+            f.realvalue = 0.0;
+            return;
+        }
+        const double centred = x - rule.mean;
+        // A difference of two numbers near the largest double overflows
+        // where the z-score itself does not.
+        f.realvalue = std::isfinite(centred) ? centred / rule.sd : x / rule.sd - rule.mean / rule.sd;
+    };
     // Instance by instance, each one's features at hand; the row is made the
     // instance's own once, not at every feature.
     for (Telement& e : set.instances) {
         const std::size_t size = e.features.size();
+        if (size == 0) continue;
+        const std::size_t reach = std::min(size, rules.size());
         Tfeature* const row = e.features.data();
-        for (const Tscale& s : scales) {
-            if (s.k >= size) continue;
-            Tfeature& f = row[s.k];
-            if (!isnumeric(f.kind)) continue;
-            const double x = f.kind == Real ? f.realvalue : f.intvalue;
-            f.kind = Real;
-            f.realvalue = s.scaled ? (x - s.mean) / s.sd : 0.0;
-            // A difference of two numbers near the largest double overflows
-            // where the z-score itself does not.
-            if (s.scaled && !std::isfinite(x - s.mean)) f.realvalue = x / s.sd - s.mean / s.sd;
-        }
+        for (std::size_t k = 1; k < reach; ++k) zscore(row[k], rules[k]);
     }
 }
 

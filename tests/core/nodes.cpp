@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -275,6 +278,53 @@ TEST(Nodes, CentreOfSeveralFeaturesCountsEachOnItsOwn) {
     EXPECT_EQ(centre.features[1].text, "w3");
     EXPECT_EQ(centre.features[2].realvalue, 19.5);
     EXPECT_EQ(centre.features[3].text, "HIGH");
+}
+
+// The centres of groups taken in one walk are, to the last bit, those of
+// sets holding each group's instances alone: texts counted ignoring case
+// within the group (few and many of them), numbers summed in the group's
+// order, a group whose sum overflows scaled by its own numbers, an empty
+// group marked, instances of no group and of a group beyond the list left out.
+TEST(Nodes, CentresOfGroupsAreThoseOfEachGroupAlone) {
+    Pnode set = newset();
+    std::vector<int> groups;
+    for (int i = 0; i < 90; ++i) {
+        const int g = i % 5;   // groups 1 to 4, and 0: none
+        const std::string few = i % 7 < 3 ? (i % 2 == 0 ? "Red" : "red") : (i % 7 < 5 ? "GREEN" : "blue");
+        const std::string many = g == 2 ? "w" + std::to_string(i % 23) : (i % 3 == 0 ? "Same" : "other");
+        const double huge = g == 3 ? 1.7e308 - i * 1e300 : i * 0.1;
+        addinstance(*set, instance({text(few), real(i * 0.37 - 9.1), integer(i * 13 % 17 - 8), text(many),
+                                    real(huge), text("c", ClassDef)}));
+        groups.push_back(i == 4 ? 9 : g);
+    }
+    const std::vector<Tfeaturedef> kinds = table({String, Real, Integer, String, Real, ClassDef});
+    for (const bool realint : {true, false}) {
+        std::vector<Telement> centres(6);   // group 5 has no instance
+        meaninstances(*set, groups, 6, kinds, centres, realint);
+        for (int g = 1; g <= 5; ++g) {
+            Pnode alone = newset();
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                if (groups[i] == g) addinstance(*alone, set->instances[i]);
+            Telement want;
+            meaninstance(*alone, 6, kinds, want, realint);
+            const Telement& got = centres[static_cast<std::size_t>(g)];
+            ASSERT_EQ(got.marked, want.marked) << g;
+            ASSERT_EQ(got.features.size(), want.features.size()) << g;
+            for (std::size_t k = 1; k < want.features.size(); ++k) {
+                const Tfeature& a = got.features[k];
+                const Tfeature& b = want.features[k];
+                EXPECT_EQ(a.kind, b.kind) << g << " " << k;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(a.realvalue), std::bit_cast<std::uint64_t>(b.realvalue))
+                    << g << " " << k;
+                EXPECT_EQ(a.intvalue, b.intvalue) << g << " " << k;
+                EXPECT_EQ(a.text, b.text) << g << " " << k;
+            }
+        }
+        EXPECT_TRUE(centres[5].marked);
+        EXPECT_TRUE(std::isfinite(centres[3].features[5].realvalue));
+    }
+    std::vector<Telement> centres(3);
+    EXPECT_THROW(meaninstances(*set, {1, 2}, 6, kinds, centres, true), std::invalid_argument);
 }
 
 TEST(Nodes, CentreOfAnEmptySetIsMarkedAndFarFromEverything) {
