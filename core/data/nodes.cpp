@@ -1,6 +1,7 @@
 #include "core/data/nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -123,15 +124,33 @@ bool sameexactly(std::string_view a, std::string_view b) {
 class Ttally {
 public:
     // The place (from 1) of the text's value; 0 for "?".
+    //
+    // No two texts seen are one value, so a text seen exactly as it stands
+    // is at the one place its value has: the place last found for a text of
+    // its length and first letter is tried byte for byte first (never "?",
+    // which is not kept), then every text seen, the folded letters only when
+    // none is the same.
     std::size_t add(std::string_view text) {
+        std::uint32_t& recent = recent_[slot(text)];
+        if (recent != 0 && sameexactly(seen_[recent - 1], text)) {
+            ++distinct.counters[recent];
+            return recent;
+        }
+        return look(text, recent);
+    }
+
+    Tdistinct distinct;
+
+private:
+    static constexpr std::size_t kFew = 16;
+    static constexpr std::size_t kSlots = 64;
+
+    // The rest of add, out of line so that the look at the recent place
+    // stays small where the tallies are fed.
+    [[gnu::noinline]] std::size_t look(std::string_view text, std::uint32_t& recent) {
         if (text == kMissing) return 0;
         std::size_t position = 0;
-        // No two texts seen are one value, so a text seen exactly as it
-        // stands is at the one place its value has: the bytes are compared
-        // first, the folded letters only when no text seen is the same.
-        if (latest_ != 0 && sameexactly(seen_[latest_ - 1], text)) {
-            position = latest_;
-        } else if (positions_.empty()) {
+        if (positions_.empty()) {
             for (std::size_t p = 0; p < seen_.size() && position == 0; ++p)
                 if (sameexactly(seen_[p], text)) position = p + 1;
             for (std::size_t p = 0; p < seen_.size() && position == 0; ++p)
@@ -151,18 +170,18 @@ public:
             }
         }
         ++distinct.counters[position];
-        latest_ = position;   // texts often repeat
+        recent = static_cast<std::uint32_t>(position);
         return position;
     }
 
-    Tdistinct distinct;
-
-private:
-    static constexpr std::size_t kFew = 16;
+    static std::size_t slot(std::string_view text) {
+        const std::size_t first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+        return (first * 7 + text.size()) % kSlots;
+    }
     Tfoldedequal same_;
     std::vector<std::string_view> seen_;
     std::unordered_map<std::string_view, std::size_t, Tfoldedhash, Tfoldedequal> positions_;
-    std::size_t latest_ = 0;
+    std::array<std::uint32_t, kSlots> recent_{};
 };
 
 Tdistinct collectdistinct(const Tnode& node, int k) {

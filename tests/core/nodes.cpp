@@ -242,6 +242,7 @@ TEST(Nodes, CentreOfTexts) {
         {{"?", "?", "green"}, "green"},
         {{"red", "green"}, "red"},                   // a tie keeps the first seen
         {{"Red", "green", "RED", "green", "red"}, "Red"},  // counted ignoring case, first spelling kept
+        {{"ab", "ax", "ax", "Ab", "ab", "AX", "aB"}, "ab"},  // alike in length and first letter, each its own
         {{"?", "?"}, "?"},                           // nothing present
     };
     for (const Case& c : cases) {
