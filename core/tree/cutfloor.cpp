@@ -59,6 +59,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
@@ -77,9 +81,9 @@ constexpr int kMostcuts = 64;
 // described above.
 class Timpurityweight {
 public:
-    Timpurityweight(const Tkeyhistogram& histogram, std::vector<double> weights, int criterion, std::size_t lowest,
+    Timpurityweight(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
                     std::size_t highest)
-        : histogram_(histogram), weights_(std::move(weights)), criterion_(criterion), classes_(weights_.size()) {
+        : histogram_(histogram), weights_(weights), criterion_(criterion), classes_(weights_.size()) {
         unit_ = criterion_ == InformationGain &&
                 std::all_of(weights_.begin(), weights_.end(), [](double w) { return w == 1.0; });
         if (!unit_) return;
@@ -91,8 +95,11 @@ public:
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
-        const std::int32_t* bottom = histogram_.counts(lo);
-        const std::int32_t* top = histogram_.counts(hi);
+        return between(histogram_.counts(lo), histogram_.counts(hi));
+    }
+
+    // F of the counts top less bottom, each of `classes` entries.
+    double between(const std::int32_t* bottom, const std::int32_t* top) const {
         if (criterion_ == InformationGain && unit_) {
             const double* xlogx = table_->data();
             // Two classes, the commonest, without the loop: the same sum.
@@ -137,9 +144,46 @@ public:
         }
     }
 
+    // F from each of the first t rows of `rows` (side by side, `classes`
+    // counts each) up to row t, into out: the numbers between() gives, the
+    // sums over a few classes unrolled (from 0, each class added in turn, as
+    // the loop adds them).
+    void fromeach(const std::int32_t* rows, std::size_t t, double* out) const {
+        if (criterion_ == InformationGain && unit_) {
+            if (classes_ == 2) return unitinformation<2>(rows, t, out);
+            if (classes_ == 3) return unitinformation<3>(rows, t, out);
+            if (classes_ == 4) return unitinformation<4>(rows, t, out);
+        }
+        const std::int32_t* top = rows + t * classes_;
+        for (std::size_t s = 0; s < t; ++s) out[s] = between(rows + s * classes_, top);
+    }
+
 private:
+    template <std::size_t C>
+    void unitinformation(const std::int32_t* rows, std::size_t t, double* out) const {
+        const double* xlogx = table_->data();
+        const std::int32_t* top = rows + t * C;
+        for (std::size_t s = 0; s < t; ++s) {
+            const std::int32_t* bottom = rows + s * C;
+            if constexpr (C == 2) {
+                const std::int32_t n0 = top[0] - bottom[0];
+                const std::int32_t n1 = top[1] - bottom[1];
+                out[s] = std::max(0.0, xlogx[n0 + n1] - (xlogx[n0] + xlogx[n1]));
+            } else {
+                std::int32_t count = top[0] - bottom[0];
+                double sum = xlogx[count];
+                for (std::size_t c = 1; c < C; ++c) {
+                    const std::int32_t n = top[c] - bottom[c];
+                    count += n;
+                    sum += xlogx[n];
+                }
+                out[s] = std::max(0.0, xlogx[count] - sum);
+            }
+        }
+    }
+
     const Tkeyhistogram& histogram_;
-    std::vector<double> weights_;
+    std::span<const double> weights_;
     int criterion_;
     std::size_t classes_;
     bool unit_ = false;   // Information Gain with every weight 1
@@ -162,24 +206,32 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
     return least;
 }
 
-// The one class the instances of distinct key i hold, or -1 where they hold
-// more than one.
-int onlyclass(const Tkeyhistogram& histogram, std::size_t i) {
-    const std::int32_t* bottom = histogram.counts(i);
-    const std::int32_t* top = histogram.counts(i + 1);
-    int only = -1;
-    for (int c = 0; c < histogram.classes(); ++c)
-        if (top[c] != bottom[c]) {
-            if (only >= 0) return -1;
-            only = c;
-        }
-    return only;
+// The lowest a[i] + b[i], i < n, infinite for n = 0: lowestsum, two sums a
+// step. Every cost and sum here is +0 or above, or infinite, so the lowest
+// is one number whichever order the sums are met in.
+double lowestpair(const double* a, const double* b, std::size_t n) {
+#if defined(__SSE2__)
+    __m128d m0 = _mm_set1_pd(kInfinite);
+    __m128d m1 = m0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 = _mm_min_pd(m0, _mm_add_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)));
+        m1 = _mm_min_pd(m1, _mm_add_pd(_mm_loadu_pd(a + i + 2), _mm_loadu_pd(b + i + 2)));
+    }
+    m0 = _mm_min_pd(m0, m1);
+    double lowest = std::min(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+    for (; i < n; ++i) lowest = std::min(lowest, a[i] + b[i]);
+    return lowest;
+#else
+    return lowestsum(a, b, n);
+#endif
 }
 
 // The floors' working room, kept by each thread.
 struct Tfloorroom {
-    std::vector<int> pure;
+    std::vector<double> weights;
     std::vector<std::size_t> ends;
+    std::vector<std::int32_t> rows;
     std::vector<std::size_t> grid;
     std::vector<double> inside;
     std::vector<double> cost;
@@ -216,7 +268,11 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     if (optimal != nullptr) *optimal = false;
     const int classes = histogram.classes();
     if (most < 1 || most > kMostcuts || blocksatmost < 1 || !floorscovered(classweights, classes, criterion)) return {};
-    std::vector<double> weights;
+    // The room is the thread's, kept from one feature to the next: every
+    // entry read below is written first.
+    thread_local Tfloorroom room;
+    std::vector<double>& weights = room.weights;
+    weights.clear();
     for (int c = 1; c <= classes; ++c) weights.push_back(classweight(classweights, c));
     const auto cuts = static_cast<std::size_t>(most);
     const std::size_t lowest = histogram.atmost(kLowestbound);
@@ -230,18 +286,13 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     if (!(all > 0.0)) return std::vector<double>(cuts, 0.0);
     const Timpurityweight weight(histogram, weights, criterion, lowest, highest);
 
-    // The room is the thread's, kept from one feature to the next: every
-    // entry read below is written first.
-    thread_local Tfloorroom room;
     // The positions a best partition may need a cut at: those outside runs
     // (see above), in ascending order.
     std::vector<std::size_t>& ends = room.ends;
     ends.clear();
-    room.pure.resize(highest - lowest);
-    for (std::size_t i = lowest; i < highest; ++i) room.pure[i - lowest] = onlyclass(histogram, i);
     for (std::size_t q = lowest + 1; q < highest; ++q) {
-        const int below = room.pure[q - 1 - lowest];
-        if (below < 0 || below != room.pure[q - lowest]) ends.push_back(q);
+        const int below = histogram.onlyclass(q - 1);
+        if (below == 0 || below != histogram.onlyclass(q)) ends.push_back(q);
     }
     // With every such position on the grid no cut need fall inside a block;
     // otherwise the grid takes an even share of them.
@@ -258,11 +309,16 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     double* inside = room.inside.data();
     for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : blockcut(weight, grid[b], grid[b + 1]);
     // cost[t * width + s]: F of the grid range s..t, by its end so that the
-    // programme reads it in order.
+    // programme reads it in order; from the grid's rows of counts, side by
+    // side.
+    const auto classcount = static_cast<std::size_t>(classes);
+    room.rows.resize(width * classcount);
+    for (std::size_t i = 0; i < width; ++i)
+        std::copy_n(histogram.counts(grid[i]), classcount, room.rows.data() + i * classcount);
     room.cost.resize(width * width);
     double* cost = room.cost.data();
     for (std::size_t t = 0; t <= blocks; ++t) {
-        for (std::size_t s = 0; s < t; ++s) cost[t * width + s] = weight(grid[s], grid[t]);
+        weight.fromeach(room.rows.data(), t, &cost[t * width]);
         cost[t * width + t] = 0.0;
     }
 
@@ -280,9 +336,15 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     floors.reserve(cuts);
     for (std::size_t c = 0; c <= cuts; ++c) {
         // With no cut made only the range from the lowest bound is open: its
-        // sum, 0 + cost, is the cost itself.
+        // sum, 0 + cost, is the cost itself. With the most cuts made only
+        // the ranges to the highest bound are of use.
+        if (c == cuts) {
+            cheapest = std::min(cheapest, lowestpair(start(c), &cost[blocks * width], width));
+            floors.push_back(meritfloor(cheapest / all, classes, criterion));
+            break;
+        }
         for (std::size_t t = 0; t < width; ++t)
-            ending[t] = c == 0 ? cost[t * width] : lowestsum(start(c), &cost[t * width], t + 1);
+            ending[t] = c == 0 ? cost[t * width] : lowestpair(start(c), &cost[t * width], t + 1);
         cheapest = std::min(cheapest, ending[blocks]);
         if (c >= 1) floors.push_back(meritfloor(cheapest / all, classes, criterion));
         double* next = start(c + 1);

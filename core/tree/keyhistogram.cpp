@@ -21,6 +21,7 @@ Tkeyhistogram::Tkeyhistogram(std::span<const double> keys, std::span<const int> 
 void Tkeyhistogram::restart(int classcount) {
     classes_ = std::max(classcount, 0);
     keys_.clear();
+    only_.clear();
     prefix_.assign(static_cast<std::size_t>(classes_), 0);
 }
 

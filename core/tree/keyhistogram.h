@@ -29,18 +29,57 @@ public:
         // Keys that compare equal (0 and -0 among them) are one value.
         if (keys_.empty() || keys_.back() < key) {
             keys_.push_back(key);
+            only_.push_back(c);
             const std::size_t last = prefix_.size() - width;
             prefix_.resize(prefix_.size() + width);
             std::copy_n(prefix_.begin() + static_cast<std::ptrdiff_t>(last), width,
                         prefix_.begin() + static_cast<std::ptrdiff_t>(last + width));
+        } else if (only_.back() != c) {
+            only_.back() = 0;
         }
         ++prefix_[prefix_.size() - width + static_cast<std::size_t>(c - 1)];
+    }
+    // The histogram restart(classcount) and one addsorted(keyof(i),
+    // classof(i)) for each i < n in turn make, in one pass over room sized
+    // once.
+    template <class Keyof, class Classof>
+    void fillsorted(int classcount, std::size_t n, Keyof keyof, Classof classof) {
+        restart(classcount);
+        const auto width = static_cast<std::size_t>(classes_);
+        keys_.resize(n);
+        only_.resize(n);
+        prefix_.resize((n + 1) * width);
+        double* const keys = keys_.data();
+        std::int32_t* const only = only_.data();
+        std::int32_t* row = prefix_.data();   // the counts of the keys so far
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int c = classof(i);
+            if (c < 1 || c > classes_) continue;
+            const double key = keyof(i);
+            if (size == 0 || keys[size - 1] < key) {
+                keys[size] = key;
+                only[size] = c;
+                std::copy_n(row, width, row + width);
+                row += width;
+                ++size;
+            } else if (only[size - 1] != c) {
+                only[size - 1] = 0;
+            }
+            ++row[c - 1];
+        }
+        keys_.resize(size);
+        only_.resize(size);
+        prefix_.resize((size + 1) * width);
     }
 
     // The number of distinct counted keys, and the i-th of them (from 0).
     std::size_t size() const { return keys_.size(); }
     double key(std::size_t i) const { return keys_[i]; }
     int classes() const { return classes_; }
+    // The one class (from 1) the instances of the i-th distinct key hold, or
+    // 0 where they hold more than one.
+    int onlyclass(std::size_t i) const { return only_[i]; }
 
     // How many distinct keys lie below x, and at or below x.
     std::size_t below(double x) const;
@@ -72,6 +111,7 @@ public:
 private:
     int classes_ = 0;
     std::vector<double> keys_;
+    std::vector<std::int32_t> only_;     // by distinct key: its one class, or 0
     std::vector<std::int32_t> prefix_;   // (size + 1) rows of classes_ counts
 };
 

@@ -366,10 +366,12 @@ std::optional<Tvaluememo::Tkeyrange> Tvaluememo::keyrange(int k, int classcount)
     if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
     const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
     if (!memo.known) return std::nullopt;
-    histogram_.restart(classcount);
     const auto [first, last] = *looksegment_;
-    for (std::size_t i = first; i < last; ++i)
-        histogram_.addsorted(memo.sorted[i].value, class_[static_cast<std::size_t>(memo.sorted[i].id)]);
+    const Tentry* const sorted = memo.sorted.data() + first;
+    const std::int32_t* const classof = class_.data();
+    histogram_.fillsorted(
+        classcount, last - first, [sorted](std::size_t i) { return sorted[i].value; },
+        [sorted, classof](std::size_t i) { return classof[static_cast<std::size_t>(sorted[i].id)]; });
     if (first == last) return Tkeyrange{histogram_, std::nullopt};
     // The numbers never decrease with the values.
     const auto number = [&](const Tentry& entry) {
