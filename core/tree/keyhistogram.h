@@ -49,24 +49,13 @@ public:
         keys_.resize(n);
         only_.resize(n);
         prefix_.resize((n + 1) * width);
-        double* const keys = keys_.data();
-        std::int32_t* const only = only_.data();
-        std::int32_t* row = prefix_.data();   // the counts of the keys so far
+        // A row copied with its width known, for the commonest class counts.
         std::size_t size = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int c = classof(i);
-            if (c < 1 || c > classes_) continue;
-            const double key = keyof(i);
-            if (size == 0 || keys[size - 1] < key) {
-                keys[size] = key;
-                only[size] = c;
-                std::copy_n(row, width, row + width);
-                row += width;
-                ++size;
-            } else if (only[size - 1] != c) {
-                only[size - 1] = 0;
-            }
-            ++row[c - 1];
+        switch (width) {
+            case 2: size = fill<2>(n, keyof, classof); break;
+            case 3: size = fill<3>(n, keyof, classof); break;
+            case 4: size = fill<4>(n, keyof, classof); break;
+            default: size = fill<0>(n, keyof, classof); break;
         }
         keys_.resize(size);
         only_.resize(size);
@@ -109,6 +98,33 @@ public:
     }
 
 private:
+    // fillsorted's pass over room sized for n keys, rows of W counts (of
+    // classes_ when W is 0); returns the number of distinct keys.
+    template <std::size_t W, class Keyof, class Classof>
+    std::size_t fill(std::size_t n, Keyof keyof, Classof classof) {
+        const std::size_t width = W == 0 ? static_cast<std::size_t>(classes_) : W;
+        double* const keys = keys_.data();
+        std::int32_t* const only = only_.data();
+        std::int32_t* row = prefix_.data();   // the counts of the keys so far
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int c = classof(i);
+            if (c < 1 || c > classes_) continue;
+            const double key = keyof(i);
+            if (size == 0 || keys[size - 1] < key) {
+                keys[size] = key;
+                only[size] = c;
+                std::copy_n(row, width, row + width);
+                row += width;
+                ++size;
+            } else if (only[size - 1] != c) {
+                only[size - 1] = 0;
+            }
+            ++row[c - 1];
+        }
+        return size;
+    }
+
     int classes_ = 0;
     std::vector<double> keys_;
     std::vector<std::int32_t> only_;     // by distinct key: its one class, or 0

@@ -332,13 +332,16 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
     if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
     const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
     if (!memo.known) return std::nullopt;
-    histogram_.restart(classcount);
-    ascending_.clear();
     const auto [first, last] = *looksegment_;
+    const Tentry* const sorted = memo.sorted.data() + first;
+    const std::int32_t* const classof = class_.data();
+    histogram_.fillsorted(
+        classcount, last - first, [sorted](std::size_t i) { return sorted[i].value; },
+        [sorted, classof](std::size_t i) { return classof[static_cast<std::size_t>(sorted[i].id)]; });
+    ascending_.clear();
     for (std::size_t i = first; i < last; ++i) {
         const Tentry& entry = memo.sorted[i];
         const auto id = static_cast<std::size_t>(entry.id);
-        histogram_.addsorted(entry.value, class_[id]);
         // The numbers never decrease with the values, so each entry's
         // instances are neighbours in the order.
         const double number = memo.ownnumbers ? entry.value : memo.values[static_cast<std::size_t>(entry.number)];
