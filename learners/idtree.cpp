@@ -125,9 +125,12 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     // The floors of a node of a few dozen positions outside runs, or of a
     // few hundred for the fine ones, take them all: at about the cost of
     // the programme's passes they rule out far more features than a grid.
+    // With more than two classes a grid's blocks hide more of the parts'
+    // costs, and the fine floors that take every position pay off at more
+    // of them (fewer features are searched).
     constexpr std::size_t kCoarse = 16;
-    constexpr std::size_t kCoarseexact = 48;
-    constexpr std::size_t kFineexact = 128;
+    constexpr std::size_t kCoarseexact = 64;
+    const std::size_t finestexact = classcount > 2 ? 256 : 128;
     struct Tfloored {
         double floor;   // of Split No cuts, the lowest
         int feature;
@@ -190,7 +193,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         // The fine floors read the histogram alone; the entries are made
         // only for a feature they do not rule out.
         if (!fine) {
-            floors = floorsof(*values_.keyrange(k, classcount), kFloorblocks, kFineexact);
+            floors = floorsof(*values_.keyrange(k, classcount), kFloorblocks, finestexact);
             if (!better(floors.back(), k)) continue;
         }
         const auto sorted = values_.cuts(k, classcount);
