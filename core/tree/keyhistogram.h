@@ -6,10 +6,34 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace varno {
+
+// An allocator that leaves the numbers a vector grows by unset, for room
+// every entry of which is written before it is read.
+template <class T>
+struct Tunsetallocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Tunsetallocator<U>;
+    };
+    Tunsetallocator() = default;
+    template <class U>
+    Tunsetallocator(const Tunsetallocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class Tkeyhistogram {
 public:
@@ -126,9 +150,11 @@ private:
     }
 
     int classes_ = 0;
-    std::vector<double> keys_;
-    std::vector<std::int32_t> only_;     // by distinct key: its one class, or 0
-    std::vector<std::int32_t> prefix_;   // (size + 1) rows of classes_ counts
+    // fillsorted sizes the room for every instance, and writes each entry
+    // it keeps before reading it, so the room it grows by is left unset.
+    std::vector<double, Tunsetallocator<double>> keys_;
+    std::vector<std::int32_t, Tunsetallocator<std::int32_t>> only_;   // by distinct key: its one class, or 0
+    std::vector<std::int32_t, Tunsetallocator<std::int32_t>> prefix_;   // (size + 1) rows of classes_ counts
 };
 
 }  // namespace varno
