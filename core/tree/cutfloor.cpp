@@ -67,6 +67,7 @@
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
 #include "core/tree/lowestsum.h"
+#include "core/tree/unsetallocator.h"
 
 namespace varno {
 namespace {
@@ -228,15 +229,16 @@ double lowestpair(const double* a, const double* b, std::size_t n) {
 }
 
 // The floors' working room, kept by each thread.
+// Every entry read is written first, so the room it grows by is left unset.
 struct Tfloorroom {
     std::vector<double> weights;
     std::vector<std::size_t> ends;
-    std::vector<std::int32_t> rows;
-    std::vector<std::size_t> grid;
-    std::vector<double> inside;
-    std::vector<double> cost;
+    std::vector<std::int32_t, Tunsetallocator<std::int32_t>> rows;
+    std::vector<std::size_t, Tunsetallocator<std::size_t>> grid;
+    std::vector<double, Tunsetallocator<double>> inside;
+    std::vector<double, Tunsetallocator<double>> cost;
     std::vector<double> start;
-    std::vector<double> ending;
+    std::vector<double, Tunsetallocator<double>> ending;
 };
 
 }  // namespace
