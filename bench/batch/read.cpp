@@ -5,14 +5,12 @@
 // helper threads count, and it moves little with the machine's load.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/compare/generate.h"
+#include "bench/batch/generatedfolder.h"
 #include "bench/silentprompter.h"
 #include "core/data/catalogue.h"
 #include "core/data/datafile.h"
@@ -24,24 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The training file's folder with the dataset's definition read from its catalogue.
 struct Generated {
-    Generated()
-        : datadir(fs::temp_directory_path() / ("varno-bench-read-" + std::to_string(::getpid()))) {
+    Generated() {
+        TIniFile catalogue;
+        if (!catalogue.load(folder.datadir / kCataloguename)) throw std::runtime_error("the catalogue does not read");
+        fs::path dir = folder.datadir;
         Silentprompter quiet;
         Prompter* previous = setprompter(&quiet);
-        set = compare::writecontinuous(datadir, 10000);
-        TIniFile catalogue;
-        if (!catalogue.load(datadir / kCataloguename)) throw std::runtime_error("the catalogue does not read");
-        fs::path dir = datadir;
-        definition = TData::Create(catalogue, set.name, dir, {datadir});
+        definition = TData::Create(catalogue, folder.set.name, dir, {folder.datadir});
         setprompter(previous);
     }
-    ~Generated() {
-        std::error_code error;
-        fs::remove_all(datadir, error);
-    }
-    fs::path datadir;
-    compare::Tgenerated set;
+    Tgeneratedfolder folder{"read", 10000};
     TData definition;
 };
 
@@ -52,7 +44,7 @@ void BM_ReadTrainingFile(benchmark::State& state) {
     for (auto _ : state) {
         TDatareader reader;
         Pnode set;
-        if (!reader.loaddatafile(set, g.set.trainfile, g.definition)) state.SkipWithError("the file does not read");
+        if (!reader.loaddatafile(set, g.folder.set.trainfile, g.definition)) state.SkipWithError("the file does not read");
         benchmark::DoNotOptimize(set);
     }
     setprompter(previous);

@@ -10,15 +10,13 @@
 // significant digits, a stored split of 5,000 and 5,000), and on a tenth of it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/compare/generate.h"
+#include "bench/batch/generatedfolder.h"
 #include "bench/driverhost.h"
 #include "bench/silentprompter.h"
 #include "core/data/catalogue.h"
@@ -44,30 +42,12 @@ protected:
     void Execute() override {}
 };
 
-// The generated set of so many instances in a folder of its own, removed at exit.
-struct Generated {
-    explicit Generated(int instances)
-        : datadir(fs::temp_directory_path() / ("varno-bench-batch-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(instances))) {
-        Silentprompter quiet;
-        Prompter* previous = setprompter(&quiet);
-        set = compare::writecontinuous(datadir, instances);
-        setprompter(previous);
-    }
-    ~Generated() {
-        std::error_code error;
-        fs::remove_all(datadir, error);
-    }
-    fs::path datadir;
-    compare::Tgenerated set;
-};
-
 // Runs on the stored split of so many instances with so many slots, the
 // pairs of the coming runs named as a batch line names them.
 void batchsetups(benchmark::State& state, int instances, int slots) {
-    static Generated small(1000);
-    static Generated large(10000);
-    const Generated& g = instances == 1000 ? small : large;
+    static Tgeneratedfolder small("batch", 1000);
+    static Tgeneratedfolder large("batch", 10000);
+    const Tgeneratedfolder& g = instances == 1000 ? small : large;
     Silentprompter quiet;
     Prompter* previous = setprompter(&quiet);
     Mainbridge bridge;
