@@ -65,6 +65,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A batch long enough that the slots fill and empty many times over, so its
+// start and its last runs weigh little in the speed-up.
+constexpr int kBatchruns = 200;
+
 class Quietprompter final : public Prompter {
 public:
     bool quiet = false;   // while the datasets are defined, before their definition files exist
@@ -402,7 +406,7 @@ int compare(const fs::path& datadir, int repeat, int batchruns, const std::strin
 
     if (!part.empty() && part != "batch") return 0;
     const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
-    const int runs = batchruns > 0 ? batchruns : 2 * cores;
+    const int runs = batchruns > 0 ? batchruns : kBatchruns;
     bench.options() = TOptions{};
     bench.options().treedir = datadir / "trees";
     std::cout << "A batch of " << runs << " ID3 runs with the default options on " << cont.name << ":\n";
