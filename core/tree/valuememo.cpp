@@ -328,16 +328,24 @@ void Tvaluememo::setclasses(std::span<const int> classes) {
     classesset_ = true;
 }
 
-std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
-    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
+const Tvaluememo::Tfeaturememo* Tvaluememo::fillhistogram(int k, int classcount) {
+    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return nullptr;
     const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
-    if (!memo.known) return std::nullopt;
+    if (!memo.known) return nullptr;
     const auto [first, last] = *looksegment_;
     const Tentry* const sorted = memo.sorted.data() + first;
     const std::int32_t* const classof = class_.data();
     histogram_.fillsorted(
         classcount, last - first, [sorted](std::size_t i) { return sorted[i].value; },
         [sorted, classof](std::size_t i) { return classof[static_cast<std::size_t>(sorted[i].id)]; });
+    return &memo;
+}
+
+std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
+    const Tfeaturememo* const filled = fillhistogram(k, classcount);
+    if (!filled) return std::nullopt;
+    const Tfeaturememo& memo = *filled;
+    const auto [first, last] = *looksegment_;
     ascending_.clear();
     for (std::size_t i = first; i < last; ++i) {
         const Tentry& entry = memo.sorted[i];
@@ -366,15 +374,10 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
 }
 
 std::optional<Tvaluememo::Tkeyrange> Tvaluememo::keyrange(int k, int classcount) {
-    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
-    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
-    if (!memo.known) return std::nullopt;
+    const Tfeaturememo* const filled = fillhistogram(k, classcount);
+    if (!filled) return std::nullopt;
+    const Tfeaturememo& memo = *filled;
     const auto [first, last] = *looksegment_;
-    const Tentry* const sorted = memo.sorted.data() + first;
-    const std::int32_t* const classof = class_.data();
-    histogram_.fillsorted(
-        classcount, last - first, [sorted](std::size_t i) { return sorted[i].value; },
-        [sorted, classof](std::size_t i) { return classof[static_cast<std::size_t>(sorted[i].id)]; });
     if (first == last) return Tkeyrange{histogram_, std::nullopt};
     // The numbers never decrease with the values.
     const auto number = [&](const Tentry& entry) {

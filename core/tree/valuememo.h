@@ -142,6 +142,9 @@ private:
                       std::vector<Tentry>& sorted, std::vector<Tentry>& scratch);
     // bynumber_ and byvalue_ for feature k, from its order.
     void byinstance(int k);
+    // The histogram of feature k's entries within the segment looked at, made
+    // in one pass; the feature's memo, or none where cuts() gives none.
+    const Tfeaturememo* fillhistogram(int k, int classcount);
 
     std::vector<const Tfeature*> owners_;   // by instance: its feature array
     std::vector<int> classof_;              // by instance: its class index
