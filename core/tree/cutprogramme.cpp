@@ -28,6 +28,7 @@
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
 #include "core/tree/lowestsum.h"
+#include "core/tree/partcosts.h"
 
 namespace varno {
 namespace {
@@ -95,9 +96,11 @@ public:
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
         if (criterion_ == InformationGain && unit_) {
-            double part;
-            unitinformation(histogram_.counts(lo), 1, histogram_.counts(hi), &part);
-            return part;
+            const std::int32_t* bottom = histogram_.counts(lo);
+            const std::int32_t* top = histogram_.counts(hi);
+            if (classes_ == 2) return informationpart<2>(nlogn_, share_, 2, bottom, top);
+            if (classes_ == 4) return informationpart<4>(nlogn_, share_, 4, bottom, top);
+            return informationpart(nlogn_, share_, classes_, bottom, top);
         }
         return between(histogram_.counts(lo), histogram_.counts(hi));
     }
@@ -116,10 +119,7 @@ public:
         double sum = 0.0;
         switch (criterion_) {
             case InformationGain:
-                if (unit_) {
-                    unitinformation<0>(bottom, 1, top, &sum);
-                    return sum;
-                }
+                if (unit_) return informationpart(nlogn_, share_, classes_, bottom, top);
                 for (std::size_t c = 0; c < classes_; ++c) {
                     const std::int32_t n = top[c] - bottom[c];
                     weight += weights_[c] * static_cast<double>(n);
@@ -148,34 +148,7 @@ public:
 
 private:
     void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
-        // The commonest cases with the class count fixed, so that the sums
-        // over classes unroll.
-        if (classes_ == 2) return unitinformation<2>(bottoms, n, top, out);
-        if (classes_ == 3) return unitinformation<3>(bottoms, n, top, out);
-        if (classes_ == 4) return unitinformation<4>(bottoms, n, top, out);
-        return unitinformation<0>(bottoms, n, top, out);
-    }
-    // fromeach by Information Gain with every class weight 1, for `fixed`
-    // classes (0: any number). Every class's x log2 x is then the one table
-    // of n log2 n.
-    template <std::size_t fixed>
-    void unitinformation(const std::int32_t* bottoms, std::size_t n, const std::int32_t* top, double* out) const {
-        const std::size_t classes = fixed == 0 ? classes_ : fixed;
-        // Held apart from the object, which the stores into out could
-        // otherwise reach, so they stay in registers.
-        const double* const nlogn = nlogn_;
-        const double share = share_;
-        const std::int32_t* bottom = bottoms;
-        for (std::size_t i = 0; i < n; ++i, bottom += classes) {
-            std::int32_t count = 0;
-            double sum = 0.0;
-            for (std::size_t c = 0; c < classes; ++c) {
-                const std::int32_t k = top[c] - bottom[c];
-                count += k;
-                sum += nlogn[k];
-            }
-            out[i] = (nlogn[count] - sum) * share;
-        }
+        informationparts({nlogn_, share_, classes_}, bottoms, n, top, out);
     }
 
     const Tkeyhistogram& histogram_;
@@ -468,25 +441,57 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         return j == cuts + 1 ? highest_ : p.bounds[nodes[j][node]];
     };
 
+    // A part's spread as partspread makes it. Most parts here hold one class:
+    // its share is then 1 (the part's weight is that class's alone, and x / x
+    // is 1), and its term from the sum's start of 0 is exact without the
+    // logarithm: 0 - 1 log2 1 = 0 by Information Gain (log2 1 is 0), 0 + 1 x 1
+    // = 1 by the Gini Index, 0 + the root of 0 = 0 by the square root.
+    const auto spreadof = [&](std::span<const double> row, double weight) {
+        std::size_t only = row.size();
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (row[c] != 0.0) {
+                if (only != row.size()) return partspread(row, weights_, weight, criterion_);
+                only = c;
+            }
+        if (only == row.size() || classweight(weights_, static_cast<int>(only) + 1) * row[only] / weight != 1.0)
+            return partspread(row, weights_, weight, criterion_);
+        return criterion_ == GiniIndex ? 1.0 : 0.0;
+    };
     std::vector<double> row(static_cast<std::size_t>(histogram_.classes()));
     const auto exact = [&](std::size_t lo, std::size_t hi) {
         histogram_.range(lo, hi, row);
         const double weight = partweight(row, weights_);
-        return Tpart{weight, weight == 0.0 ? 0.0 : partspread(row, weights_, weight, criterion_)};
+        return Tpart{weight, weight == 0.0 ? 0.0 : spreadof(row, weight)};
     };
-    // Calls f(from, part) for every step within the tolerance from layer j - 1
-    // into node `to` of layer j.
-    const auto steps = [&](std::size_t j, std::size_t to, const auto& f) {
-        const std::size_t end = high(j, to);
-        for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
-            const std::size_t start = low(j - 1, from);
-            if (start > end) break;
-            if (j >= 2 && j <= cuts) {
-                const std::size_t a = nodes[j - 1][from];
-                if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + onward[j][to] > ceiling) continue;
+    // Every step within the tolerance from layer j - 1 into each node of
+    // layer j, with its part, made once: stepsinto(j, to) lists them.
+    struct Tstep {
+        std::size_t from;
+        Tpart part;
+    };
+    std::vector<Tstep> allsteps;
+    std::vector<std::size_t> firststep;   // per node of every layer from 1 on, in order, and one past the last
+    std::vector<std::size_t> layerstart(cuts + 2, 0);
+    for (std::size_t j = 1; j <= cuts + 1; ++j) {
+        layerstart[j] = firststep.size();
+        for (std::size_t to = 0; to < nodes[j].size(); ++to) {
+            firststep.push_back(allsteps.size());
+            const std::size_t end = high(j, to);
+            for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
+                const std::size_t start = low(j - 1, from);
+                if (start > end) break;
+                if (j >= 2 && j <= cuts) {
+                    const std::size_t a = nodes[j - 1][from];
+                    if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + onward[j][to] > ceiling) continue;
+                }
+                allsteps.push_back({from, exact(start, end)});
             }
-            f(from, exact(start, end));
         }
+    }
+    firststep.push_back(allsteps.size());
+    const auto stepsinto = [&](std::size_t j, std::size_t to) {
+        const std::size_t node = layerstart[j] + to;
+        return std::span(allsteps).subspan(firststep[node], firststep[node + 1] - firststep[node]);
     };
     const auto advance = [&](const Tsums& s, const Tpart& part, double total) {
         if (part.weight == 0.0) return s;
@@ -505,9 +510,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         for (std::size_t j = 1; j <= cuts + 1; ++j) {
             reach[j].resize(nodes[j].size());
             for (std::size_t to = 0; to < nodes[j].size(); ++to)
-                steps(j, to, [&](std::size_t from, const Tpart& part) {
-                    for (const double w : reach[j - 1][from]) addunique(reach[j][to], w + part.weight);
-                });
+                for (const Tstep& step : stepsinto(j, to))
+                    for (const double w : reach[j - 1][step.from]) addunique(reach[j][to], w + step.part.weight);
         }
         totals = reach[cuts + 1][0];
     }
@@ -522,9 +526,9 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         for (std::size_t j = 1; j <= cuts + 1; ++j) {
             layer[j].resize(nodes[j].size());
             for (std::size_t to = 0; to < nodes[j].size(); ++to)
-                steps(j, to, [&](std::size_t from, const Tpart& part) {
-                    for (const Tsums& s : layer[j - 1][from]) addunique(layer[j][to], advance(s, part, totals[t]));
-                });
+                for (const Tstep& step : stepsinto(j, to))
+                    for (const Tsums& s : layer[j - 1][step.from])
+                        addunique(layer[j][to], advance(s, step.part, totals[t]));
         }
         for (const Tsums& s : layer[cuts + 1][0])
             if (s.first == totals[t]) best = std::min(best, s.second);
@@ -548,11 +552,10 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             Tlive live;
         };
         std::vector<Toption> options;
-        steps(j + 1, at, [&](std::size_t from, const Tpart& part) {
+        for (const Tstep& step : stepsinto(j + 1, at))
             for (const Tlive& l : live)
-                for (const Tsums& s : sums[l.total][j][from])
-                    if (advance(s, part, totals[l.total]) == l.sums) options.push_back({from, {l.total, s}});
-        });
+                for (const Tsums& s : sums[l.total][j][step.from])
+                    if (advance(s, step.part, totals[l.total]) == l.sums) options.push_back({step.from, {l.total, s}});
         // From the second position on no value below the first entry's is
         // taken: such a value can only share the first entry's bound, and the
         // first entry, which comes before it and meets every constraint, wins.
