@@ -30,6 +30,10 @@
 #include "core/tree/lowestsum.h"
 #include "core/tree/partcosts.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace varno {
 namespace {
 
@@ -80,18 +84,6 @@ public:
     Tapproxcost& operator=(const Tapproxcost&) = delete;
 
     double total() const { return total_; }
-
-    // No cost is below 0 as computed. By Information Gain with every weight
-    // 1, a part of one class costs n log2 n less the same number, 0, and one
-    // of two classes or more at least 1 before the share, while the numbers
-    // err by less than (c + 4) 2^-53 n log2 n, below 0.1 for counts under
-    // 2^31 and at most 10000 classes. By the square root every term is the
-    // root of a product of numbers not below 0: a sum of such weights rounds
-    // to at least each of them.
-    bool nonnegative() const {
-        if (criterion_ == InformationGain) return unit_ && classes_ <= 10000;
-        return criterion_ == SquareRoot && std::all_of(weights_.begin(), weights_.end(), [](double w) { return w >= 0.0; });
-    }
 
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
@@ -178,6 +170,86 @@ using Tsums = std::pair<double, double>;
 // Ends of the forward pass taken at a time.
 constexpr std::size_t kBlock = 64;
 
+#if defined(__x86_64__)
+// Whether the processor has the registers of four numbers (AVX2), which
+// the passes' inner loops use where they give the same bits.
+bool widerregisters() {
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
+}
+#endif
+
+// The lowest prior[i] + part[i], i < n, as lowestsum gives it: the lowest of
+// sums is one number in whatever order they are taken (none is NaN, and a
+// sum of 0 is +0), so four lanes at a time where the processor has them.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] double lowestfourwide(const double* prior, const double* part, std::size_t n) {
+    __m256d low0 = _mm256_set1_pd(kInfinite);
+    __m256d low1 = low0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        low0 = _mm256_min_pd(low0, _mm256_add_pd(_mm256_loadu_pd(prior + i), _mm256_loadu_pd(part + i)));
+        low1 = _mm256_min_pd(low1, _mm256_add_pd(_mm256_loadu_pd(prior + i + 4), _mm256_loadu_pd(part + i + 4)));
+    }
+    if (i + 4 <= n) {
+        low0 = _mm256_min_pd(low0, _mm256_add_pd(_mm256_loadu_pd(prior + i), _mm256_loadu_pd(part + i)));
+        i += 4;
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, _mm256_min_pd(low0, low1));
+    double low = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    for (; i < n; ++i) low = std::min(low, prior[i] + part[i]);
+    return low;
+}
+#endif
+
+double lowestwaysum(const double* prior, const double* part, std::size_t n) {
+#if defined(__x86_64__)
+    if (n >= 8 && widerregisters()) return lowestfourwide(prior, part, n);
+#endif
+    return lowestsum(prior, part, n);
+}
+
+// For each i < n, the way on from a bound, part[i] + further, kept in
+// cheapest[i] (the lower of the two) where the way there, before[i], and it
+// come within the ceiling.
+inline void keepwithinonebyone(const double* before, const double* part, std::size_t n, double further,
+                               double ceiling, double* cheapest) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double on = part[i] + further;
+        if (before[i] + on <= ceiling) cheapest[i] = std::min(cheapest[i], on);
+    }
+}
+#if defined(__x86_64__)
+// The same four at a time: the same sums and comparisons in each lane, and
+// the lower as std::min takes it (the first of equals).
+[[gnu::target("avx2")]] void keepwithinfourwide(const double* before, const double* part, std::size_t n,
+                                                 double further, double ceiling, double* cheapest) {
+    const __m256d on4 = _mm256_set1_pd(further);
+    const __m256d ceiling4 = _mm256_set1_pd(ceiling);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d on = _mm256_add_pd(_mm256_loadu_pd(part + i), on4);
+        const __m256d within = _mm256_cmp_pd(_mm256_add_pd(_mm256_loadu_pd(before + i), on), ceiling4, _CMP_LE_OQ);
+        const __m256d now = _mm256_loadu_pd(cheapest + i);
+        // std::min(now, on) is on only where on < now.
+        _mm256_storeu_pd(cheapest + i, _mm256_blendv_pd(now, _mm256_min_pd(on, now), within));
+    }
+    keepwithinonebyone(before + i, part + i, n - i, further, ceiling, cheapest + i);
+}
+#endif
+
+void keepwithin(const double* before, const double* part, std::size_t n, double further, double ceiling,
+                double* cheapest) {
+#if defined(__x86_64__)
+    if (n >= 4 && widerregisters()) return keepwithinfourwide(before, part, n, further, ceiling, cheapest);
+#endif
+    keepwithinonebyone(before, part, n, further, ceiling, cheapest);
+}
+
 void addunique(std::vector<double>& set, double v) {
     if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
 }
@@ -201,7 +273,7 @@ struct Tcutsearch::Tpasses {
     // to members[groupstart[k + 1]].
     std::vector<std::size_t> groupstart;
     std::vector<std::size_t> members;
-    std::vector<double> prefixcost;                // [k * (layers + 1) + j]: j parts ending at bound k
+    std::vector<double> prefixcost;                // [j * bounds + k]: j parts ending at bound k
     // Bounds between two ranges of one class, where no best partition needs
     // a cut (see passes); their prefix costs are lower bounds.
     std::vector<unsigned char> inrun;
@@ -211,7 +283,7 @@ struct Tcutsearch::Tpasses {
         return std::span(members).subspan(groupstart[k], groupstart[k + 1] - groupstart[k]);
     }
     double before(std::size_t k, int j) const {
-        return prefixcost[k * static_cast<std::size_t>(layers + 1) + static_cast<std::size_t>(j)];
+        return prefixcost[static_cast<std::size_t>(j) * bounds.size() + k];
     }
 };
 
@@ -322,7 +394,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
                 const std::size_t low = j == 2 ? start : std::min(from, stop);
                 const double* prior = &ways[static_cast<std::size_t>(j - 2) * endcount + low];
                 double& way = best[static_cast<std::size_t>(j)];
-                way = std::min(way, lowestsum(prior, piece.data() + (low - start), stop - low));
+                way = std::min(way, lowestwaysum(prior, piece.data() + (low - start), stop - low));
                 if (j == 2 || start > firstend) worst = std::max(worst, way);
             }
             if (piece[0] > worst + 1e-12 * std::max(1.0, worst)) break;
@@ -334,21 +406,23 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
         }
     }
     p->prefixcost.assign(count * width, kInfinite);
-    for (std::size_t e = 0; e < endcount; ++e)
-        for (int j = 1; j <= layers; ++j)
-            p->prefixcost[ends[e] * width + static_cast<std::size_t>(j)] = ways[static_cast<std::size_t>(j - 1) * endcount + e];
+    for (int j = 1; j <= layers; ++j) {
+        double* into = &p->prefixcost[static_cast<std::size_t>(j) * count];
+        const double* from = &ways[static_cast<std::size_t>(j - 1) * endcount];
+        for (std::size_t e = 0; e < endcount; ++e) into[ends[e]] = from[e];
+    }
     // A bound in a run: a prefix costs no less than a shorter one, so the
     // ways to the end below it bound its own from below.
     std::size_t end = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        double* into = &p->prefixcost[k * width];
         if (!p->inrun[k]) {
             end = k;
             continue;
         }
-        into[1] = cost(lowest_, p->bounds[k]);
+        p->prefixcost[count + k] = cost(lowest_, p->bounds[k]);
         if (k > first)
-            for (int j = 2; j <= layers; ++j) into[j] = p->prefixcost[end * width + static_cast<std::size_t>(j)];
+            for (std::size_t j = 2; j <= static_cast<std::size_t>(layers); ++j)
+                p->prefixcost[j * count + k] = p->prefixcost[j * count + end];
     }
     passes_ = std::move(p);
     return *passes_;
@@ -406,7 +480,6 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         }
     std::vector<double> cheapest(count);
     std::vector<double> last(count);   // the parts from each bound up to b
-    const bool nonnegative = p.cost.nonnegative();
     const auto classes = static_cast<std::size_t>(histogram_.classes());
     for (std::size_t j = cuts - 1; j >= 1; --j) {
         std::fill(cheapest.begin(), cheapest.end(), kInfinite);
@@ -418,15 +491,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             // part from b to b, of no keys, costs 0 either way).
             if (b >= from)
                 p.cost.fromeach(&p.boundcounts[from * classes], b + 1 - from, &p.boundcounts[b * classes], last.data());
-            for (std::size_t a = from; a <= b; ++a) {
-                const double before = p.before(a, static_cast<int>(j));
-                // With no cost below 0 the sum below is at least before +
-                // further (sums round monotonically), so past the ceiling
-                // already it is not kept.
-                if (nonnegative && before + further > ceiling) continue;
-                const double on = last[a - from] + further;
-                if (before + on <= ceiling) cheapest[a] = std::min(cheapest[a], on);
-            }
+            if (b >= from)
+                keepwithin(&p.prefixcost[j * count + from], last.data(), b + 1 - from, further, ceiling, &cheapest[from]);
         }
         for (std::size_t a = 0; a < count; ++a)
             if (cheapest[a] < kInfinite) {
@@ -457,10 +523,20 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             return partspread(row, weights_, weight, criterion_);
         return criterion_ == GiniIndex ? 1.0 : 0.0;
     };
-    std::vector<double> row(static_cast<std::size_t>(histogram_.classes()));
+    // Each class's weight, as partweight reads it.
+    std::vector<double> classweights(classes);
+    for (std::size_t c = 0; c < classes; ++c) classweights[c] = classweight(weights_, static_cast<int>(c) + 1);
+    std::vector<double> row(classes);
+    // The part of the keys lo..hi - 1 as histogram_.range and partweight
+    // make it: the same counts, the same products summed in class order.
     const auto exact = [&](std::size_t lo, std::size_t hi) {
-        histogram_.range(lo, hi, row);
-        const double weight = partweight(row, weights_);
+        const std::int32_t* bottom = histogram_.counts(lo);
+        const std::int32_t* top = histogram_.counts(hi);
+        double weight = 0.0;
+        for (std::size_t c = 0; c < classes; ++c) {
+            row[c] = hi > lo ? static_cast<double>(top[c] - bottom[c]) : 0.0;
+            weight += classweights[c] * row[c];
+        }
         return Tpart{weight, weight == 0.0 ? 0.0 : spreadof(row, weight)};
     };
     // Every step within the tolerance from layer j - 1 into each node of
@@ -472,19 +548,33 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     std::vector<Tstep> allsteps;
     std::vector<std::size_t> firststep;   // per node of every layer from 1 on, in order, and one past the last
     std::vector<std::size_t> layerstart(cuts + 2, 0);
+    std::vector<std::int32_t> startcounts;   // the class counts below each start of layer j - 1, side by side
+    std::vector<double> approx(count + 1);   // the parts' costs from those starts, as p.cost makes them
     for (std::size_t j = 1; j <= cuts + 1; ++j) {
         layerstart[j] = firststep.size();
+        const bool within = j >= 2 && j <= cuts;
+        if (within) {
+            startcounts.clear();
+            for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
+                const std::int32_t* counts = histogram_.counts(low(j - 1, from));
+                startcounts.insert(startcounts.end(), counts, counts + classes);
+            }
+        }
         for (std::size_t to = 0; to < nodes[j].size(); ++to) {
             firststep.push_back(allsteps.size());
             const std::size_t end = high(j, to);
-            for (std::size_t from = 0; from < nodes[j - 1].size(); ++from) {
-                const std::size_t start = low(j - 1, from);
-                if (start > end) break;
-                if (j >= 2 && j <= cuts) {
-                    const std::size_t a = nodes[j - 1][from];
-                    if (p.before(a, static_cast<int>(j) - 1) + p.cost(start, end) + onward[j][to] > ceiling) continue;
-                }
-                allsteps.push_back({from, exact(start, end)});
+            // The starts ascend: those up to the end.
+            std::size_t starts = 0;
+            while (starts < nodes[j - 1].size() && low(j - 1, starts) <= end) ++starts;
+            if (within) {
+                p.cost.fromeach(startcounts.data(), starts, histogram_.counts(end), approx.data());
+                // A part of no keys costs 0, as p.cost gives it.
+                if (starts > 0 && low(j - 1, starts - 1) == end) approx[starts - 1] = 0.0;
+            }
+            for (std::size_t from = 0; from < starts; ++from) {
+                if (within && p.before(nodes[j - 1][from], static_cast<int>(j) - 1) + approx[from] + onward[j][to] > ceiling)
+                    continue;
+                allsteps.push_back({from, exact(low(j - 1, from), end)});
             }
         }
     }
