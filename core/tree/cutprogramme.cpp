@@ -85,6 +85,14 @@ public:
 
     double total() const { return total_; }
 
+    // Whether every cost is within kWayslack / 2 of the exact cost of its
+    // part: by Information Gain with every weight 1, of c classes up to
+    // 10000 and counts below 2^31, each table entry errs by at most 3 units
+    // in the last place (2^-53), the class sum and the difference by c + 6
+    // times the whole's n log2 n, the share by 2 more, and n log2 n / total
+    // is at most 31: (c + 8) 31 2^-53 < 3.5e-11 in all.
+    bool closetoexact() const { return criterion_ == InformationGain && unit_ && classes_ <= 10000; }
+
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
         if (criterion_ == InformationGain && unit_) {
@@ -166,6 +174,10 @@ struct Tpart {
 // and the sum of the parts' terms, the latter with the total of the whole
 // partition that the sums are meant to reach.
 using Tsums = std::pair<double, double>;
+
+// More than twice the most a cost errs by where Tapproxcost::closetoexact
+// holds, with the rounding of a sum of such costs.
+constexpr double kWayslack = 1e-10;
 
 // Ends of the forward pass taken at a time.
 constexpr std::size_t kBlock = 64;
@@ -278,6 +290,13 @@ struct Tcutsearch::Tpasses {
     // a cut (see passes); their prefix costs are lower bounds.
     std::vector<unsigned char> inrun;
     std::vector<std::int32_t> boundcounts;   // the class counts below each bound, side by side
+    // The bounds outside runs (ends), the class counts below each side by
+    // side, and the forward pass's ways to them: ways[(j - 1) * ends + e],
+    // the cheapest j parts or fewer ending at end e.
+    std::vector<std::size_t> ends;
+    std::vector<std::int32_t> endcounts;
+    std::vector<double> ways;
+    std::size_t firstend = 0;                // the ends below the first entry's bound
 
     std::span<const std::size_t> group(std::size_t k) const {
         return std::span(members).subspan(groupstart[k], groupstart[k + 1] - groupstart[k]);
@@ -350,7 +369,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
         const std::int32_t* counts = histogram_.counts(bound);
         p->boundcounts.insert(p->boundcounts.end(), counts, counts + classes);
     }
-    std::vector<std::size_t> ends;
+    std::vector<std::size_t>& ends = p->ends;
     ends.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
         if (!p->inrun[k]) ends.push_back(k);
@@ -358,7 +377,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     // Forward: the cheapest j parts ending at each bound outside runs, with
     // every cut outside runs. From the second cut on, bounds below the first
     // entry's are not used.
-    std::vector<std::int32_t> endcounts;   // the class counts below each end, side by side
+    std::vector<std::int32_t>& endcounts = p->endcounts;
     endcounts.reserve(ends.size() * classes);
     for (const std::size_t k : ends) {
         const std::int32_t* counts = histogram_.counts(p->bounds[k]);
@@ -367,9 +386,11 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     // ways[(j - 1) * ends + e]: the cheapest j parts or fewer ending at end
     // e, layer by layer so that a block of ends is read in one sweep.
     const std::size_t endcount = ends.size();
-    std::vector<double> ways(static_cast<std::size_t>(layers) * endcount, kInfinite);
+    std::vector<double>& ways = p->ways;
+    ways.assign(static_cast<std::size_t>(layers) * endcount, kInfinite);
     std::vector<double> piece(kBlock);
     const auto firstend = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), first) - ends.begin());
+    p->firstend = firstend;
     std::vector<double> best(width);
     for (std::size_t e = 0; e < endcount; ++e) {
         const std::size_t k = ends[e];
@@ -464,6 +485,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     // are few unless many partitions tie.
     const std::size_t count = p.bounds.size();
     const std::size_t lowestfirst = cuts == 1 ? 0 : p.firstbound;
+    const auto classes = static_cast<std::size_t>(histogram_.classes());
     std::vector<double> endcost(count, kInfinite);
     double optimum = kInfinite;
     for (std::size_t k = lowestfirst; k < count; ++k) {
@@ -471,16 +493,51 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + endcost[k]);
     }
     const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
+    // A bound in a run has for its ways only the ways to the end below it:
+    // bounds from below, which keep many bounds that no partition within the
+    // ceiling goes through. Where every cost is close to exact, such a bound
+    // of layer 2 or more is weighed as an end is: by the cheapest j parts to
+    // it whose earlier cuts all lie outside runs, made as the forward pass
+    // makes an end's (some cheapest prefix has such cuts: moving a cut along
+    // a run is concave in the cost), less the rounding of j parts (kWayslack
+    // each). No prefix to it through a partition within the ceiling costs
+    // less, so it is kept wherever such a partition could go through it.
+    const bool refine = p.cost.closetoexact();
+    const std::size_t endcount = p.ends.size();
+    std::vector<double> refined;          // [a * cuts + j - 1], made for a bound when first asked
+    std::vector<unsigned char> isrefined;
+    std::vector<double> toend(endcount);   // the parts from each end up to a bound
+    const auto wayto = [&](std::size_t a, std::size_t j) {
+        if (refined.empty()) {
+            refined.resize(count * cuts);
+            isrefined.assign(count, 0);
+        }
+        double* w = &refined[a * cuts];
+        if (!isrefined[a]) {
+            isrefined[a] = 1;
+            const auto below = static_cast<std::size_t>(std::lower_bound(p.ends.begin(), p.ends.end(), a) - p.ends.begin());
+            p.cost.fromeach(p.endcounts.data(), below, &p.boundcounts[a * classes], toend.data());
+            w[0] = p.before(a, 1);
+            for (std::size_t layer = 2; layer <= cuts; ++layer) {
+                // Only a first cut may lie below the first entry's end.
+                const std::size_t lo = layer == 2 ? 0 : std::min(p.firstend, below);
+                w[layer - 1] = std::min(w[layer - 2], lowestwaysum(&p.ways[(layer - 2) * endcount + lo], &toend[lo], below - lo));
+            }
+        }
+        return w[j - 1] - kWayslack * static_cast<double>(j);
+    };
+    const auto kept = [&](std::size_t a, std::size_t j, double on) {
+        return !(refine && j >= 2 && p.inrun[a]) || wayto(a, j) + on <= ceiling;
+    };
     std::vector<std::vector<std::size_t>> nodes(cuts + 2);
     std::vector<std::vector<double>> onward(cuts + 2);
     for (std::size_t k = lowestfirst; k < count; ++k)
-        if (p.before(k, m) + endcost[k] <= ceiling) {
+        if (p.before(k, m) + endcost[k] <= ceiling && kept(k, cuts, endcost[k])) {
             nodes[cuts].push_back(k);
             onward[cuts].push_back(endcost[k]);
         }
     std::vector<double> cheapest(count);
     std::vector<double> last(count);   // the parts from each bound up to b
-    const auto classes = static_cast<std::size_t>(histogram_.classes());
     for (std::size_t j = cuts - 1; j >= 1; --j) {
         std::fill(cheapest.begin(), cheapest.end(), kInfinite);
         const std::size_t from = j == 1 ? 0 : p.firstbound;
@@ -495,7 +552,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
                 keepwithin(&p.prefixcost[j * count + from], last.data(), b + 1 - from, further, ceiling, &cheapest[from]);
         }
         for (std::size_t a = 0; a < count; ++a)
-            if (cheapest[a] < kInfinite) {
+            if (cheapest[a] < kInfinite && kept(a, j, cheapest[a])) {
                 nodes[j].push_back(a);
                 onward[j].push_back(cheapest[a]);
             }

@@ -190,6 +190,52 @@ TEST(Cutsearch, ProgrammeMatchesEnumerationOnLargerSets) {
     }
 }
 
+// Nodes of long runs of one class, where most bounds of the programme lie
+// inside runs and their ways are weighed as an end's would be: with every
+// class weighing 1 (where that holds), runs broken by a key of mixed
+// classes or by keys 0.00005 apart, runs of the same class on both sides of
+// such a break, and classes that repeat so that several partitions tie (a
+// cut to spare moves freely inside a run), in a list of shuffled order so
+// that the first of tied choices may cut inside a run, the programme gives
+// the enumeration's choice to the last bit, up to five cuts.
+TEST(Cutsearch, ProgrammeMatchesEnumerationWhereMostBoundsLieInRuns) {
+    std::mt19937 random(7515);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 1000; ++round) {
+        Tfeatureset s;
+        s.classcount = 2 + pick(3);
+        s.criterion = InformationGain;
+        const int m = 2 + pick(4);
+        const int distinct = m <= 3 ? 16 + pick(14) : 9 + pick(5);
+        // Runs of 1 to 6 values, each of one class (often the last run's).
+        int run = 0, c = 1;
+        for (int v = 0; v < distinct; ++v) {
+            if (run == 0) {
+                run = 1 + pick(6);
+                if (pick(3) != 0) c = 1 + pick(s.classcount);
+            }
+            --run;
+            const double key = v * 0.25 + (pick(5) == 0 ? 0.00005 : 0.0);
+            for (int copies = 1 + pick(3); copies > 0; --copies) {
+                s.keys.push_back(key);
+                s.classes.push_back(pick(12) == 0 ? 1 + pick(s.classcount) : c);
+            }
+        }
+        // The list in the order the shuffled instances show the values.
+        for (std::size_t i = s.keys.size(); i > 1; --i) {
+            const auto j = static_cast<std::size_t>(pick(static_cast<int>(i)));
+            std::swap(s.keys[i - 1], s.keys[j]);
+            std::swap(s.classes[i - 1], s.classes[j]);
+        }
+        s.values = valuelistof(s.keys);
+        s.weights.assign(static_cast<std::size_t>(s.classcount) + 1, 1.0);
+        if (pick(8) == 0) s.weights[1] = 2.0;
+        const Tcutsearch search = searchof(s);
+        expectsame(search.enumerated(m), search.programmed(m), describe(s, m));
+        if (HasFailure()) return;
+    }
+}
+
 // The usable entries of a set's value list in ascending order of value,
 // each with its reaches over the set's histogram and its list entry as its
 // position, as a caller holding sorted orders gives them.
