@@ -265,9 +265,6 @@ void keepwithin(const double* before, const double* part, std::size_t n, double 
 void addunique(std::vector<double>& set, double v) {
     if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
 }
-void addunique(std::vector<Tsums>& set, const Tsums& v) {
-    if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
-}
 
 }  // namespace
 
@@ -663,21 +660,39 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         totals = reach[cuts + 1][0];
     }
 
-    // Per total, the running sums each node can hold, and the lowest merit.
-    std::vector<std::vector<std::vector<std::vector<Tsums>>>> sums(totals.size());
+    // Per total, the running sums each node can hold, and the lowest merit:
+    // held[t] lists those of every node of every layer, in order, each
+    // node's from heldstart[t][node], where node counts from layer 0's.
+    std::vector<std::size_t> nodebase(cuts + 2, 0);   // the first node of each layer
+    for (std::size_t j = 1; j <= cuts + 1; ++j) nodebase[j] = nodebase[j - 1] + nodes[j - 1].size();
+    std::vector<std::vector<Tsums>> held(totals.size());
+    std::vector<std::vector<std::size_t>> heldstart(totals.size());
+    const auto heldat = [&](std::size_t t, std::size_t j, std::size_t node) {
+        const std::vector<std::size_t>& starts = heldstart[t];
+        const std::size_t n = nodebase[j] + node;
+        return std::span(held[t]).subspan(starts[n], starts[n + 1] - starts[n]);
+    };
     double best = kInfinite;
     for (std::size_t t = 0; t < totals.size(); ++t) {
-        auto& layer = sums[t];
-        layer.resize(cuts + 2);
-        layer[0] = {{Tsums{0.0, 0.0}}};
-        for (std::size_t j = 1; j <= cuts + 1; ++j) {
-            layer[j].resize(nodes[j].size());
-            for (std::size_t to = 0; to < nodes[j].size(); ++to)
-                for (const Tstep& step : stepsinto(j, to))
-                    for (const Tsums& s : layer[j - 1][step.from])
-                        addunique(layer[j][to], advance(s, step.part, totals[t]));
-        }
-        for (const Tsums& s : layer[cuts + 1][0])
+        std::vector<Tsums>& sums = held[t];
+        std::vector<std::size_t>& starts = heldstart[t];
+        sums.push_back(Tsums{0.0, 0.0});
+        starts = {0, 1};
+        for (std::size_t j = 1; j <= cuts + 1; ++j)
+            for (std::size_t to = 0; to < nodes[j].size(); ++to) {
+                const std::size_t first = sums.size();
+                for (const Tstep& step : stepsinto(j, to)) {
+                    const std::size_t from = nodebase[j - 1] + step.from;
+                    // By place: the sums grow as they are read.
+                    for (std::size_t i = starts[from]; i < starts[from + 1]; ++i) {
+                        const Tsums s = advance(sums[i], step.part, totals[t]);
+                        if (std::find(sums.begin() + static_cast<std::ptrdiff_t>(first), sums.end(), s) == sums.end())
+                            sums.push_back(s);
+                    }
+                }
+                starts.push_back(sums.size());
+            }
+        for (const Tsums& s : heldat(t, cuts + 1, 0))
             if (s.first == totals[t]) best = std::min(best, s.second);
     }
 
@@ -687,10 +702,11 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         Tsums sums;
     };
     std::vector<Tlive> live;
-    for (std::size_t t = 0; t < totals.size(); ++t)
-        if (std::find(sums[t][cuts + 1][0].begin(), sums[t][cuts + 1][0].end(), Tsums{totals[t], best}) !=
-            sums[t][cuts + 1][0].end())
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        const auto last = heldat(t, cuts + 1, 0);
+        if (std::find(last.begin(), last.end(), Tsums{totals[t], best}) != last.end())
             live.push_back({t, Tsums{totals[t], best}});
+    }
     std::size_t at = 0;   // the node of layer j + 1 the tuple goes through
     std::vector<std::size_t> tuple(cuts + 1);
     for (std::size_t j = cuts; j >= 1; --j) {
@@ -701,7 +717,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         std::vector<Toption> options;
         for (const Tstep& step : stepsinto(j + 1, at))
             for (const Tlive& l : live)
-                for (const Tsums& s : sums[l.total][j][step.from])
+                for (const Tsums& s : heldat(l.total, j, step.from))
                     if (advance(s, step.part, totals[l.total]) == l.sums) options.push_back({step.from, {l.total, s}});
         // From the second position on no value below the first entry's is
         // taken: such a value can only share the first entry's bound, and the
