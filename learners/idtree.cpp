@@ -9,6 +9,7 @@
 
 #include "core/tree/cutfloor.h"
 #include "core/tree/featurekeys.h"
+#include "core/tree/floorqueue.h"
 #include "core/tree/meritestimate.h"
 
 namespace varno {
@@ -91,13 +92,16 @@ void TIdtree::buildtree(Tnode& node) {
     majorities_.clear();
 }
 
-std::vector<double> TIdtree::floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks, std::size_t exact,
-                                      bool* optimal) const {
-    if (optimal != nullptr) *optimal = false;
+bool TIdtree::floorable(const Tvaluememo::Tvaluerange& range, int classcount) const {
     // One cut is searched in one pass, about what the floors cost.
-    if (splitno < 2 || !keys.values) return {};
-    if (keys.values->first < kLowestbound || keys.values->second > kHighestbound) return {};
-    return cutmeritfloors(keys.histogram, classweights, partitionmerit, splitno, blocks, exact, optimal);
+    if (splitno < 2 || !range.values) return false;
+    if (range.values->first < kLowestbound || range.values->second > kHighestbound) return false;
+    return floorsgiven(classweights, classcount, partitionmerit, splitno);
+}
+
+std::vector<double> TIdtree::floorsof(const Tkeyhistogram& histogram, std::size_t blocks, std::size_t exact,
+                                      bool* optimal) const {
+    return cutmeritfloors(histogram, classweights, partitionmerit, splitno, blocks, exact, optimal);
 }
 
 TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
@@ -118,10 +122,11 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     std::vector<double> fromtexts, keyvalues;
     std::vector<std::int32_t> places;
     // Continuous features with a floor under their merits, searched after the
-    // others in ascending order of floor, so that the likely winners come
-    // first and a feature whose floor shows it cannot win is left out. The
-    // first floors are coarse and cheap; a feature they do not rule out gets
-    // finer ones before it is searched.
+    // others in ascending order of floor (see floorqueue.h), so that the
+    // likely winners come first and a feature whose floor shows it cannot
+    // win is left out. The floors are made when a feature's turn comes: the
+    // first are coarse and cheap; a feature they do not rule out gets finer
+    // ones before it is searched.
     // The floors of a node of a few dozen positions outside runs, or of a
     // few hundred for the fine ones, take them all: at about the cost of
     // the programme's passes they rule out far more features than a grid.
@@ -132,12 +137,12 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     constexpr std::size_t kCoarseexact = 64;
     const std::size_t finestexact = classcount > 2 ? 256 : 128;
     struct Tfloored {
-        double floor;   // of Split No cuts, the lowest
-        int feature;
         std::vector<double> floors;
-        bool fine;      // the floors are the optima less the slack
+        bool fine = false;   // the floors are the optima less the slack
     };
-    std::vector<Tfloored> floored;
+    std::vector<Tfloored> floored(static_cast<std::size_t>(std::max(features, 0)) + 1);
+    Tfloorqueue queue;
+    const double nofloorbelow = lowestfloor(classcount, partitionmerit);
     for (int k = 1; k <= features; ++k) {
         const Tfeaturekind kind = data.featuredefs[static_cast<std::size_t>(k)].kind;
         if (kind == String) {
@@ -152,14 +157,10 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 const auto lowest = values_.lowestsinglecut(k, classcount, estimate);
                 if (lowest && *lowest > best.merit + kMeritslack) continue;
             }
-            // The floors read the histogram alone; the search, made later for
-            // the few features they do not rule out, its entries too.
-            if (const auto keys = memo && splitno >= 2 ? values_.keyrange(k, classcount) : std::nullopt) {
-                bool optimal = false;
-                if (std::vector<double> floors = floorsof(*keys, kCoarse, kCoarseexact, &optimal); !floors.empty()) {
-                    floored.push_back({floors.back(), k, std::move(floors), optimal});
-                    continue;
-                }
+            // A feature with floors waits for its turn.
+            if (const auto range = memo ? values_.valuerange(k) : std::nullopt; range && floorable(*range, classcount)) {
+                queue.addbound(k, nofloorbelow);
+                continue;
             }
             if (const auto sorted = memo ? values_.cuts(k, classcount) : std::nullopt) {
                 Tcutpick pick = bestcutsupto(splitno, sorted->histogram, sorted->ascending, best.merit);
@@ -181,19 +182,24 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
             if (pick.found() && better(pick.merit, k)) best = {pick.merit, k, pick.count, std::move(pick.cuts)};
         }
     }
-    std::sort(floored.begin(), floored.end(), [](const Tfloored& a, const Tfloored& b) {
-        return a.floor < b.floor || (a.floor == b.floor && a.feature < b.feature);
-    });
-    for (auto& [floor, k, floors, fine] : floored) {
+    while (const std::optional<Tfloorqueue::Tturn> turn = queue.next()) {
+        const int k = turn->feature;
         // No merit of the feature is below its floor, so from the first floor
         // above the best merit on none can win; at the best merit only a
         // lower feature could.
-        if (floor > best.merit) break;
-        if (!better(floor, k)) continue;
-        // The fine floors read the histogram alone; the entries are made
-        // only for a feature they do not rule out.
-        if (!fine) {
-            floors = floorsof(*values_.keyrange(k, classcount), kFloorblocks, finestexact);
+        if (turn->floor > best.merit) break;
+        if (!better(turn->floor, k)) continue;
+        // The floors read the histogram alone; the entries are made only for
+        // a feature they do not rule out.
+        Tfloored& feature = floored[static_cast<std::size_t>(k)];
+        if (!turn->made) {
+            feature.floors = floorsof(values_.keyrange(k, classcount)->histogram, kCoarse, kCoarseexact, &feature.fine);
+            queue.addfloor(k, feature.floors.back());
+            continue;
+        }
+        std::vector<double>& floors = feature.floors;
+        if (!feature.fine) {
+            floors = floorsof(values_.keyrange(k, classcount)->histogram, kFloorblocks, finestexact);
             if (!better(floors.back(), k)) continue;
         }
         const auto sorted = values_.cuts(k, classcount);

@@ -61,11 +61,13 @@ private:
     // The candidate of lowest merit over every feature; ties keep the first:
     // the lower feature, and within a continuous feature the fewer cuts.
     Tchoice bestsplit(const Tnode& node);
-    // Floors under the merits of the choices of at most 1..Split No cuts of a
-    // continuous feature (see cutfloor.h: blocks, exact and optimal are those
-    // of cutmeritfloors), where they are proven and worth their cost; none
-    // otherwise.
-    std::vector<double> floorsof(const Tvaluememo::Tkeyrange& keys, std::size_t blocks, std::size_t exact,
+    // Whether a continuous feature of the range of values gets floors under
+    // the merits of its choices of at most 1..Split No cuts: where they are
+    // proven and worth their cost.
+    bool floorable(const Tvaluememo::Tvaluerange& range, int classcount) const;
+    // Those floors (see cutfloor.h: blocks, exact and optimal are those of
+    // cutmeritfloors).
+    std::vector<double> floorsof(const Tkeyhistogram& histogram, std::size_t blocks, std::size_t exact,
                                  bool* optimal = nullptr) const;
 
     Tchoice chosen_;            // of the node choosesplit decided last

@@ -253,6 +253,16 @@ bool floorscovered(std::span<const double> classweights, int classes, int criter
     return true;
 }
 
+bool floorsgiven(std::span<const double> classweights, int classes, int criterion, int most) {
+    return most >= 1 && most <= kMostcuts && floorscovered(classweights, classes, criterion);
+}
+
+// Every range's cost and block's least is +0 or above, and so are their
+// sums and minima: no optimum is below 0. meritfloor is nondecreasing in the
+// optimum (the slack grows by a 4e-9th of it, each step rounded in order),
+// so no floor is below the floor of 0.
+double lowestfloor(int classes, int criterion) { return meritfloor(0.0, classes, criterion); }
+
 double meritfloor(double optimum, int classes, int criterion) {
     double slack = 4e-9 * (1.0 + optimum);
     if (criterion == SquareRoot) {
@@ -269,7 +279,7 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
                                    bool* optimal) {
     if (optimal != nullptr) *optimal = false;
     const int classes = histogram.classes();
-    if (most < 1 || most > kMostcuts || blocksatmost < 1 || !floorscovered(classweights, classes, criterion)) return {};
+    if (blocksatmost < 1 || !floorsgiven(classweights, classes, criterion, most)) return {};
     // The room is the thread's, kept from one feature to the next: every
     // entry read below is written first.
     thread_local Tfloorroom room;

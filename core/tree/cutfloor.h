@@ -29,6 +29,12 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
                                    int criterion, int most, std::size_t blocks = kFloorblocks,
                                    std::size_t exact = 0, bool* optimal = nullptr);
 
+// Whether cutmeritfloors gives floors of `most` cuts over a histogram of
+// that many classes, the values within the bounds.
+bool floorsgiven(std::span<const double> classweights, int classes, int criterion, int most);
+// No floor cutmeritfloors gives is below this one: a bound that costs
+// nothing, for ordering floors not yet made.
+double lowestfloor(int classes, int criterion);
 // Whether the rounding argument covers the weights (entry 0 unused), the
 // classes and the criterion.
 bool floorscovered(std::span<const double> classweights, int classes, int criterion);

@@ -374,16 +374,23 @@ std::optional<Tvaluememo::Tcutinput> Tvaluememo::cuts(int k, int classcount) {
 }
 
 std::optional<Tvaluememo::Tkeyrange> Tvaluememo::keyrange(int k, int classcount) {
-    const Tfeaturememo* const filled = fillhistogram(k, classcount);
-    if (!filled) return std::nullopt;
-    const Tfeaturememo& memo = *filled;
+    const std::optional<Tvaluerange> range = valuerange(k);
+    if (!range || !fillhistogram(k, classcount)) return std::nullopt;
+    return Tkeyrange{histogram_, range->values};
+}
+
+std::optional<Tvaluememo::Tvaluerange> Tvaluememo::valuerange(int k) const {
+    // As fillhistogram checks.
+    if (!looksegment_ || !classesset_ || k < 1 || static_cast<std::size_t>(k) >= features_.size()) return std::nullopt;
+    const Tfeaturememo& memo = features_[static_cast<std::size_t>(k)];
+    if (!memo.known) return std::nullopt;
     const auto [first, last] = *looksegment_;
-    if (first == last) return Tkeyrange{histogram_, std::nullopt};
+    if (first == last) return Tvaluerange{};
     // The numbers never decrease with the values.
     const auto number = [&](const Tentry& entry) {
         return memo.ownnumbers ? entry.value : memo.values[static_cast<std::size_t>(entry.number)];
     };
-    return Tkeyrange{histogram_, std::pair{number(memo.sorted[first]), number(memo.sorted[last - 1])}};
+    return Tvaluerange{std::pair{number(memo.sorted[first]), number(memo.sorted[last - 1])}};
 }
 
 std::optional<double> Tvaluememo::lowestsinglecut(int k, int classcount, const Tmeritestimate& estimate) {

@@ -78,6 +78,13 @@ public:
         std::optional<std::pair<double, double>> values;
     };
     std::optional<Tkeyrange> keyrange(int k, int classcount);
+    // The lowest and the highest entry of keyrange's value list alone (none
+    // inside when the set has no instances), without its histogram; none
+    // where keyrange gives none.
+    struct Tvaluerange {
+        std::optional<std::pair<double, double>> values;
+    };
+    std::optional<Tvaluerange> valuerange(int k) const;
     // A lower bound, within the estimate's slack, on the merit of every single
     // cut of numeric feature k over that set: the lowest estimate over the
     // divisions of its sorted values into those below and those from each

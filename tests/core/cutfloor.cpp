@@ -125,6 +125,29 @@ TEST(Cutfloor, SeesTheNumberOfCuts) {
     }
 }
 
+// No floor is below the lowest floor of its classes and criterion, which
+// orders features whose floors are not made yet, and floors are given
+// exactly where floorsgiven says.
+TEST(Cutfloor, NeverBelowTheLowestFloor) {
+    std::mt19937 random(577);
+    for (int round = 0; round < 3000; ++round) {
+        const int distinct = 2 + static_cast<int>(random() % 60);
+        const Tfeatureset s = randomnode(random, distinct, distinct * 3);
+        const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
+        const int most = 1 + static_cast<int>(random() % 6);
+        const double lowest = lowestfloor(s.classcount, s.criterion);
+        for (const std::size_t blocks : {std::size_t{4}, kFloorblocks}) {
+            const std::vector<double> floors = cutmeritfloors(histogram, s.weights, s.criterion, most, blocks);
+            ASSERT_EQ(floors.size(), floorsgiven(s.weights, s.classcount, s.criterion, most) ? static_cast<std::size_t>(most) : 0u);
+            for (const double floor : floors) ASSERT_GE(floor, lowest) << describe(s, most);
+        }
+    }
+    EXPECT_LT(lowestfloor(2, GiniIndex), 0.0);
+    EXPECT_EQ(lowestfloor(2, InformationGain), 0.0);
+    EXPECT_FALSE(floorsgiven(std::vector<double>{0, 1, 1}, 2, InformationGain, 65));
+    EXPECT_FALSE(floorsgiven(std::vector<double>{0, 1, 1e-20}, 2, InformationGain, 2));
+}
+
 TEST(Cutfloor, NoneWhereTheRoundingIsNotBounded) {
     const std::vector<double> keys = {1, 2, 3};
     const std::vector<int> classes = {1, 2, 1};

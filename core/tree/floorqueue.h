@@ -1,0 +1,63 @@
+#pragma once
+// The order in which a node's continuous features with floors under their
+// merits are searched: ascending by floor, and among equal floors the lower
+// feature first, so that the likely winners come first and a feature whose
+// floor shows it cannot win is passed over. At most nodes only a few of the
+// features are ever reached, and a floor costs about what a search of few
+// cuts costs; so each feature comes in with a bound under its floor that
+// costs next to nothing, and its floor is made only when the bound's turn
+// comes.
+//
+// The features still come out in the order of their floors. An entry is a
+// pair (floor or bound, feature), taken in ascending order of pairs; as a
+// bound is at most its floor, (bound, k) comes no later than (floor, k). A
+// made floor is taken only when no entry left comes before it, so when
+// (floor, k) is taken, every feature whose (floor, feature) comes before it
+// has had its turn or was passed over at its bound: the made floors are
+// taken in the order of a sort of every floor. The caller passes a feature
+// over at its bound where the bound cannot win against the best merit found
+// (above it, or equal with a lower feature holding it); its floor, at least
+// the bound, would then be passed over at its own turn as well, the best
+// merit only coming lower or staying with a lower feature.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace varno {
+
+class Tfloorqueue {
+public:
+    struct Tturn {
+        double floor;   // or the bound under it
+        int feature;
+        bool made;      // floor is the feature's floor
+    };
+
+    void clear() { turns_.clear(); }
+    // Feature k with a bound at most its floor, the floor not made yet.
+    void addbound(int feature, double bound) { add({bound, feature, false}); }
+    // Feature k with its floor made.
+    void addfloor(int feature, double floor) { add({floor, feature, true}); }
+    // The turn of the lowest pair, taken out; none when none is left.
+    std::optional<Tturn> next() {
+        if (turns_.empty()) return std::nullopt;
+        std::pop_heap(turns_.begin(), turns_.end(), later);
+        const Tturn turn = turns_.back();
+        turns_.pop_back();
+        return turn;
+    }
+
+private:
+    // Each feature is in the queue at most once, so no two pairs are equal.
+    static bool later(const Tturn& a, const Tturn& b) {
+        return a.floor > b.floor || (a.floor == b.floor && a.feature > b.feature);
+    }
+    void add(const Tturn& turn) {
+        turns_.push_back(turn);
+        std::push_heap(turns_.begin(), turns_.end(), later);
+    }
+
+    std::vector<Tturn> turns_;   // a heap, the lowest pair on top
+};
+
+}  // namespace varno
