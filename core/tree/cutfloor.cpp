@@ -62,6 +62,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The wider steps of AVX2, taken where the machine has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VARNO_WIDESTEPS 1
+#include <immintrin.h>
+#endif
+#include <atomic>
 
 #include "core/tree/cutsearch.h"
 #include "core/tree/impurity.h"
@@ -144,6 +150,11 @@ public:
                 return sum;
         }
     }
+
+    // The classes where F is Information Gain of unit weights, 0 otherwise,
+    // and then the n log2 n of whole counts.
+    std::size_t unitclasses() const { return criterion_ == InformationGain && unit_ ? classes_ : 0; }
+    const double* xlogx() const { return table_->data(); }
 
     // F from each of the first t rows of `rows` (side by side, `classes`
     // counts each) up to row t, into out: the numbers between() gives, the
@@ -228,6 +239,104 @@ double lowestpair(const double* a, const double* b, std::size_t n) {
 #endif
 }
 
+// Numbers of cuts weighed side by side in the programme.
+constexpr std::size_t kLanes = 4;
+
+// lowest[j], j < lanes: the lowest start[s * lanes + j] + row[s] over s < t,
+// infinite for t = 0. As for lowestpair, the lowest is one number whichever
+// order the sums are met in.
+void lowestsums(const double* start, std::size_t lanes, const double* row, std::size_t t, double* lowest) {
+    for (std::size_t j = 0; j < lanes; j += kLanes) {
+#if defined(__SSE2__)
+        __m128d m0 = _mm_set1_pd(kInfinite);
+        __m128d m1 = m0;
+        for (std::size_t s = 0; s < t; ++s) {
+            const __m128d r = _mm_set1_pd(row[s]);
+            const double* at = start + s * lanes + j;
+            m0 = _mm_min_pd(m0, _mm_add_pd(_mm_loadu_pd(at), r));
+            m1 = _mm_min_pd(m1, _mm_add_pd(_mm_loadu_pd(at + 2), r));
+        }
+        _mm_storeu_pd(lowest + j, m0);
+        _mm_storeu_pd(lowest + j + 2, m1);
+#else
+        for (std::size_t i = 0; i < kLanes; ++i) lowest[j + i] = kInfinite;
+        for (std::size_t s = 0; s < t; ++s)
+            for (std::size_t i = 0; i < kLanes; ++i)
+                lowest[j + i] = std::min(lowest[j + i], start[s * lanes + j + i] + row[s]);
+#endif
+    }
+}
+
+#if VARNO_WIDESTEPS
+// Information Gain of unit weights from each of the first t grid positions up
+// to position t, C classes, the counts by class (counts[c * width + i] of
+// position i), four ranges a step: lane by lane the sums of
+// Timpurityweight's unrolled loop, from 0, each class added in turn.
+template <std::size_t C>
+__attribute__((target("avx2"))) void unitinformationwide(const std::int32_t* counts, std::size_t width,
+                                                         std::size_t t, const double* xlogx, double* out) {
+    __m128i top[C];
+    for (std::size_t c = 0; c < C; ++c) top[c] = _mm_set1_epi32(counts[c * width + t]);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t s = 0;
+    for (; s + 4 <= t; s += 4) {
+        __m128i n = _mm_sub_epi32(top[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + s)));
+        __m128i count = n;
+        __m256d sum = _mm256_mask_i32gather_pd(zero, xlogx, n, every, 8);
+        for (std::size_t c = 1; c < C; ++c) {
+            n = _mm_sub_epi32(top[c], _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c * width + s)));
+            count = _mm_add_epi32(count, n);
+            sum = _mm256_add_pd(sum, _mm256_mask_i32gather_pd(zero, xlogx, n, every, 8));
+        }
+        // max(difference, 0) keeps the difference where it is above 0,
+        // as std::max(0.0, difference) does.
+        const __m256d whole = _mm256_mask_i32gather_pd(zero, xlogx, count, every, 8);
+        _mm256_storeu_pd(out + s, _mm256_max_pd(_mm256_sub_pd(whole, sum), zero));
+    }
+    for (; s < t; ++s) {
+        std::int32_t count = counts[t] - counts[s];
+        double sum = xlogx[count];
+        for (std::size_t c = 1; c < C; ++c) {
+            const std::int32_t n = counts[c * width + t] - counts[c * width + s];
+            count += n;
+            sum += xlogx[n];
+        }
+        out[s] = std::max(0.0, xlogx[count] - sum);
+    }
+}
+
+// lowestsums, a number of cuts in each of four lanes.
+__attribute__((target("avx2"))) void lowestsumswide(const double* start, std::size_t lanes, const double* row,
+                                                    std::size_t t, double* lowest) {
+    for (std::size_t j = 0; j < lanes; j += kLanes) {
+        __m256d m0 = _mm256_set1_pd(kInfinite);
+        __m256d m1 = m0;
+        const double* at = start + j;
+        std::size_t s = 0;
+        for (; s + 2 <= t; s += 2, at += 2 * lanes) {
+            m0 = _mm256_min_pd(m0, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_broadcast_sd(row + s)));
+            m1 = _mm256_min_pd(m1, _mm256_add_pd(_mm256_loadu_pd(at + lanes), _mm256_broadcast_sd(row + s + 1)));
+        }
+        if (s < t) m0 = _mm256_min_pd(m0, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_broadcast_sd(row + s)));
+        _mm256_storeu_pd(lowest + j, _mm256_min_pd(m0, m1));
+    }
+}
+#endif
+
+std::atomic<bool> widestepsallowed{true};
+
+// Whether the wider steps are taken: the machine has them and they are
+// allowed.
+bool widesteps() {
+#if VARNO_WIDESTEPS
+    static const bool machine = __builtin_cpu_supports("avx2");
+    return machine && widestepsallowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 // The floors' working room, kept by each thread.
 // Every entry read is written first, so the room it grows by is left unset.
 struct Tfloorroom {
@@ -236,9 +345,11 @@ struct Tfloorroom {
     std::vector<std::int32_t, Tunsetallocator<std::int32_t>> rows;
     std::vector<std::size_t, Tunsetallocator<std::size_t>> grid;
     std::vector<double, Tunsetallocator<double>> inside;
-    std::vector<double, Tunsetallocator<double>> cost;
-    std::vector<double> start;
-    std::vector<double, Tunsetallocator<double>> ending;
+    std::vector<double, Tunsetallocator<double>> start;
+    std::vector<double, Tunsetallocator<double>> last;
+    std::vector<double, Tunsetallocator<double>> row;
+    std::vector<double, Tunsetallocator<double>> sums;
+    std::vector<double> ending;
 };
 
 }  // namespace
@@ -252,6 +363,8 @@ bool floorscovered(std::span<const double> classweights, int classes, int criter
     }
     return true;
 }
+
+void allowwidesteps(bool allowed) { widestepsallowed.store(allowed, std::memory_order_relaxed); }
 
 bool floorsgiven(std::span<const double> classweights, int classes, int criterion, int most) {
     return most >= 1 && most <= kMostcuts && floorscovered(classweights, classes, criterion);
@@ -320,54 +433,97 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     room.inside.resize(blocks);
     double* inside = room.inside.data();
     for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : blockcut(weight, grid[b], grid[b + 1]);
-    // cost[t * width + s]: F of the grid range s..t, by its end so that the
-    // programme reads it in order; from the grid's rows of counts, side by
-    // side.
+    // The grid's rows of counts side by side, or, for the wider steps, by
+    // class.
     const auto classcount = static_cast<std::size_t>(classes);
+    const bool wide = widesteps();
+    const std::size_t unitclasses = wide ? weight.unitclasses() : 0;
     room.rows.resize(width * classcount);
-    for (std::size_t i = 0; i < width; ++i)
-        std::copy_n(histogram.counts(grid[i]), classcount, room.rows.data() + i * classcount);
-    room.cost.resize(width * width);
-    double* cost = room.cost.data();
-    for (std::size_t t = 0; t <= blocks; ++t) {
-        weight.fromeach(room.rows.data(), t, &cost[t * width]);
-        cost[t * width + t] = 0.0;
+    std::int32_t* rows = room.rows.data();
+    if (unitclasses >= 2 && unitclasses <= 4) {
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::int32_t* counts = histogram.counts(grid[i]);
+            for (std::size_t c = 0; c < classcount; ++c) rows[c * width + i] = counts[c];
+        }
+    } else {
+        for (std::size_t i = 0; i < width; ++i) std::copy_n(histogram.counts(grid[i]), classcount, rows + i * classcount);
     }
+    // F of the ranges from each grid position before t up to t, into row.
+    const auto rowof = [&](std::size_t t, double* row) {
+#if VARNO_WIDESTEPS
+        switch (unitclasses) {
+            case 2: return unitinformationwide<2>(rows, width, t, weight.xlogx(), row);
+            case 3: return unitinformationwide<3>(rows, width, t, weight.xlogx(), row);
+            case 4: return unitinformationwide<4>(rows, width, t, weight.xlogx(), row);
+            default: break;
+        }
+#endif
+        weight.fromeach(rows, t, row);
+    };
 
-    // start[c][s]: the cheapest ranges before s with c cuts made, the next
-    // range starting at s. A cut on the grid ends a range where the next
-    // starts; one inside a block adds the block's least; two or more inside
-    // one block add at least nothing.
-    room.start.assign((cuts + 2) * width, kInfinite);
-    const auto start = [&](std::size_t c) { return room.start.data() + c * width; };
-    room.ending.resize(width);
-    double* ending = room.ending.data();
-    start(0)[0] = 0.0;
-    double cheapest = kInfinite;
+    // The programme, by the end t of the range last made, in ascending order:
+    // ending[c], the cheapest ranges up to t with c cuts made, is the lowest
+    // over s <= t of start c at s plus F of the range s..t, the costs of one
+    // end's ranges made in a row together. start c at t, the cheapest ranges
+    // before t with c cuts made, the next range starting at t: a cut on the
+    // grid ends a range where the next starts; one inside a block adds the
+    // block's least; two or more inside one block add at least nothing. So
+    // it takes the endings with c - 1 cuts at t, and, with blocks, with c - 1
+    // cuts at t - 1 plus the block's least and with c - 2 cuts at t - 1.
+    // Starts of 1..most - 1 cuts lie side by side by position, so that one
+    // step weighs every number of cuts; the most cuts are of use at the
+    // highest bound alone, where their starts are weighed once.
+    const std::size_t layers = cuts - 1;
+    const std::size_t lanes = (layers + kLanes - 1) / kLanes * kLanes;
+    room.start.resize(width * lanes);
+    double* start = room.start.data();
+    room.last.resize(width);
+    double* last = room.last.data();
+    room.row.resize(width);
+    double* row = room.row.data();
+    room.sums.resize(lanes);
+    double* sums = room.sums.data();
+    room.ending.assign(2 * cuts, kInfinite);
+    double* before = room.ending.data();   // at t - 1
+    double* now = before + cuts;
+    for (std::size_t t = 0; t < width; ++t) {
+        rowof(t, row);
+        row[t] = 0.0;
+        // With no cut made only the range from the lowest bound is open: its
+        // sum, 0 + cost, is the cost itself.
+        now[0] = row[0];
+#if VARNO_WIDESTEPS
+        if (wide)
+            lowestsumswide(start, lanes, row, t, sums);
+        else
+#endif
+            lowestsums(start, lanes, row, t, sums);
+        std::fill(start + t * lanes + layers, start + (t + 1) * lanes, kInfinite);
+        for (std::size_t c = 1; c <= cuts; ++c) {
+            double from = now[c - 1];
+            if (t > 0 && !everyposition) {
+                from = std::min(from, before[c - 1] + inside[t - 1]);
+                if (c >= 2) from = std::min(from, before[c - 2]);
+            }
+            if (c == cuts) {
+                last[t] = from;
+                break;
+            }
+            start[t * lanes + c - 1] = from;
+            now[c] = std::min(sums[c - 1], from + row[t]);
+        }
+        std::swap(before, now);
+    }
+    // before: the endings at the highest bound; row: the costs of its ranges.
+    double cheapest = before[0];
     std::vector<double> floors;
     floors.reserve(cuts);
-    for (std::size_t c = 0; c <= cuts; ++c) {
-        // With no cut made only the range from the lowest bound is open: its
-        // sum, 0 + cost, is the cost itself. With the most cuts made only
-        // the ranges to the highest bound are of use.
-        if (c == cuts) {
-            cheapest = std::min(cheapest, lowestpair(start(c), &cost[blocks * width], width));
-            floors.push_back(meritfloor(cheapest / all, classes, criterion));
-            break;
-        }
-        for (std::size_t t = 0; t < width; ++t)
-            ending[t] = c == 0 ? cost[t * width] : lowestpair(start(c), &cost[t * width], t + 1);
-        cheapest = std::min(cheapest, ending[blocks]);
-        if (c >= 1) floors.push_back(meritfloor(cheapest / all, classes, criterion));
-        double* next = start(c + 1);
-        double* second = start(std::min(c + 2, cuts + 1));
-        for (std::size_t t = 0; t < width; ++t) {
-            next[t] = std::min(next[t], ending[t]);
-            if (t == 0 || everyposition) continue;
-            next[t] = std::min(next[t], ending[t - 1] + inside[t - 1]);
-            second[t] = std::min(second[t], ending[t - 1]);
-        }
+    for (std::size_t c = 1; c < cuts; ++c) {
+        cheapest = std::min(cheapest, before[c]);
+        floors.push_back(meritfloor(cheapest / all, classes, criterion));
     }
+    cheapest = std::min(cheapest, lowestpair(last, row, width));
+    floors.push_back(meritfloor(cheapest / all, classes, criterion));
     return floors;
 }
 

@@ -35,6 +35,10 @@ bool floorsgiven(std::span<const double> classweights, int classes, int criterio
 // No floor cutmeritfloors gives is below this one: a bound that costs
 // nothing, for ordering floors not yet made.
 double lowestfloor(int classes, int criterion);
+// Whether the floors may take the wider vector steps of the machine where it
+// has them (they may by default): the floors are the same to the bit either
+// way, which is what this is for telling.
+void allowwidesteps(bool allowed);
 // Whether the rounding argument covers the weights (entry 0 unused), the
 // classes and the criterion.
 bool floorscovered(std::span<const double> classweights, int classes, int criterion);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/tree/cutsearch.h"
@@ -123,6 +126,42 @@ TEST(Cutfloor, SeesTheNumberOfCuts) {
         EXPECT_LE(floors[2], 0.0) << criterion;
         EXPECT_LE(floors[3], 0.0) << criterion;
     }
+}
+
+// The floors are the same to the bit with the machine's wider vector steps
+// and without them: on grids of every size, exact and not, mostly by
+// Information Gain of unit weights (what the wider steps take), for 1 to 6
+// cuts.
+TEST(Cutfloor, TheSameWithTheWiderSteps) {
+    std::mt19937 random(3141);
+    const auto bits = [](const std::vector<double>& floors) {
+        std::vector<std::uint64_t> out;
+        for (const double f : floors) out.push_back(std::bit_cast<std::uint64_t>(f));
+        return out;
+    };
+    int compared = 0;
+    for (const int distinct : {3, 9, 40, 150, 400})
+        for (int round = 0; round < 2400 / distinct + 10; ++round) {
+            Tfeatureset s = randomnode(random, distinct, distinct * 4);
+            if (round % 4 != 0) {
+                s.criterion = InformationGain;
+                s.weights.assign(s.weights.size(), 1.0);
+            }
+            const Tkeyhistogram histogram(s.keys, s.classes, s.classcount);
+            const int most = 1 + static_cast<int>(random() % 6);
+            for (const auto& [blocks, exact] : {std::pair<std::size_t, std::size_t>{16, 64}, {kFloorblocks, 256}, {8, 0}}) {
+                allowwidesteps(true);
+                bool optimalwide = false, optimal = false;
+                const std::vector<double> wide = cutmeritfloors(histogram, s.weights, s.criterion, most, blocks, exact, &optimalwide);
+                allowwidesteps(false);
+                const std::vector<double> narrow = cutmeritfloors(histogram, s.weights, s.criterion, most, blocks, exact, &optimal);
+                allowwidesteps(true);
+                ASSERT_EQ(bits(wide), bits(narrow)) << describe(s, most);
+                ASSERT_EQ(optimalwide, optimal);
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 2000);
 }
 
 // No floor is below the lowest floor of its classes and criterion, which
