@@ -127,14 +127,14 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     // win is left out. The floors are made when a feature's turn comes: the
     // first are coarse and cheap; a feature they do not rule out gets finer
     // ones before it is searched.
-    // The floors of a node of a few dozen positions outside runs, or of a
-    // few hundred for the fine ones, take them all: at about the cost of
+    // The floors of a node of about a hundred positions outside runs, or of
+    // a few hundred for the fine ones, take them all: at about the cost of
     // the programme's passes they rule out far more features than a grid.
     // With more than two classes a grid's blocks hide more of the parts'
     // costs, and the fine floors that take every position pay off at more
     // of them (fewer features are searched).
-    constexpr std::size_t kCoarse = 16;
-    constexpr std::size_t kCoarseexact = 64;
+    constexpr std::size_t kCoarse = 32;
+    constexpr std::size_t kCoarseexact = 128;
     const std::size_t finestexact = classcount > 2 ? 256 : 128;
     struct Tfloored {
         std::vector<double> floors;
