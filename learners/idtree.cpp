@@ -126,7 +126,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     // likely winners come first and a feature whose floor shows it cannot
     // win is left out. The floors are made when a feature's turn comes: the
     // first are coarse and cheap; a feature they do not rule out gets finer
-    // ones before it is searched.
+    // ones, and is searched at their turn.
     // The floors of a node of about a hundred positions outside runs, or of
     // a few hundred for the fine ones, take them all: at about the cost of
     // the programme's passes they rule out far more features than a grid.
@@ -138,7 +138,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
     const std::size_t finestexact = classcount > 2 ? 256 : 128;
     struct Tfloored {
         std::vector<double> floors;
-        bool fine = false;   // the floors are the optima less the slack
+        bool finest = false;   // fine, or the optima less the slack
     };
     std::vector<Tfloored> floored(static_cast<std::size_t>(std::max(features, 0)) + 1);
     Tfloorqueue queue;
@@ -190,18 +190,18 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         if (turn->floor > best.merit) break;
         if (!better(turn->floor, k)) continue;
         // The floors read the histogram alone; the entries are made only for
-        // a feature they do not rule out.
+        // a feature they do not rule out. Each floor made takes the
+        // feature's turn afresh, the finer nearer its merits.
         Tfloored& feature = floored[static_cast<std::size_t>(k)];
-        if (!turn->made) {
-            feature.floors = floorsof(values_.keyrange(k, classcount)->histogram, kCoarse, kCoarseexact, &feature.fine);
-            queue.addfloor(k, feature.floors.back());
+        if (!turn->made || !feature.finest) {
+            feature.floors = turn->made ? floorsof(values_.keyrange(k, classcount)->histogram, kFloorblocks, finestexact)
+                                        : floorsof(values_.keyrange(k, classcount)->histogram, kCoarse, kCoarseexact,
+                                                   &feature.finest);
+            if (turn->made) feature.finest = true;
+            if (better(feature.floors.back(), k)) queue.addfloor(k, feature.floors.back());
             continue;
         }
-        std::vector<double>& floors = feature.floors;
-        if (!feature.fine) {
-            floors = floorsof(values_.keyrange(k, classcount)->histogram, kFloorblocks, finestexact);
-            if (!better(floors.back(), k)) continue;
-        }
+        const std::vector<double>& floors = feature.floors;
         const auto sorted = values_.cuts(k, classcount);
         // A pick is exact where its merit is below the merit wanted, which
         // for a lower feature must take in the best merit itself.

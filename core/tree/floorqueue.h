@@ -4,21 +4,21 @@
 // feature first, so that the likely winners come first and a feature whose
 // floor shows it cannot win is passed over. At most nodes only a few of the
 // features are ever reached, and a floor costs about what a search of few
-// cuts costs; so each feature comes in with a bound under its floor that
-// costs next to nothing, and its floor is made only when the bound's turn
-// comes.
+// cuts costs; so each feature comes in with a bound under its floors that
+// costs next to nothing, its floors are made only when the bound's turn
+// comes, and finer ones only at the turn of those.
 //
-// The features still come out in the order of their floors. An entry is a
-// pair (floor or bound, feature), taken in ascending order of pairs; as a
-// bound is at most its floor, (bound, k) comes no later than (floor, k). A
-// made floor is taken only when no entry left comes before it, so when
-// (floor, k) is taken, every feature whose (floor, feature) comes before it
-// has had its turn or was passed over at its bound: the made floors are
-// taken in the order of a sort of every floor. The caller passes a feature
-// over at its bound where the bound cannot win against the best merit found
-// (above it, or equal with a lower feature holding it); its floor, at least
-// the bound, would then be passed over at its own turn as well, the best
-// merit only coming lower or staying with a lower feature.
+// Every value the queue holds for a feature, bound or floor, is at most each
+// of its merits, and the pairs (value, feature) are taken in ascending
+// order. The caller passes a feature over where its value cannot win against
+// the best merit found (above it, or equal with a lower feature holding
+// it): none of its merits could, nor later, the best merit only coming lower
+// or staying with a lower feature; and once the lowest pair left is above
+// the best merit, every one left is. Which order the rest are searched in
+// does not change the best: a search finds its feature's pick exactly where
+// that pick could win (below the merit wanted), and of equal merits the lower
+// feature wins whichever comes first, so the best is the lowest pair (merit,
+// feature) in any order.
 #include <algorithm>
 #include <optional>
 #include <vector>
