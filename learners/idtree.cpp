@@ -140,7 +140,7 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
         std::vector<double> floors;
         bool finest = false;   // fine, or the optima less the slack
     };
-    std::vector<Tfloored> floored(static_cast<std::size_t>(std::max(features, 0)) + 1);
+    std::vector<Tfloored> floored(splitno >= 2 ? static_cast<std::size_t>(std::max(features, 0)) + 1 : 0);
     Tfloorqueue queue;
     const double nofloorbelow = lowestfloor(classcount, partitionmerit);
     for (int k = 1; k <= features; ++k) {
@@ -158,7 +158,8 @@ TIdtree::Tchoice TIdtree::bestsplit(const Tnode& node) {
                 if (lowest && *lowest > best.merit + kMeritslack) continue;
             }
             // A feature with floors waits for its turn.
-            if (const auto range = memo ? values_.valuerange(k) : std::nullopt; range && floorable(*range, classcount)) {
+            if (const auto range = memo && splitno >= 2 ? values_.valuerange(k) : std::nullopt;
+                range && floorable(*range, classcount)) {
                 queue.addbound(k, nofloorbelow);
                 continue;
             }
