@@ -32,14 +32,9 @@ inline double informationpart(const double* nlogn, double share, std::size_t cla
     return (nlogn[count] - sum) * share;
 }
 
-// out[i] is the part from bottoms[i * classes ...] up to top, for i < n. Where
-// the processor has the wide registers several parts are made side by side,
-// each by the same operations in the same order, so every cost has the same
-// bits either way.
+// out[i] is the part from bottoms[i * classes ...] up to top, for i < n, as
+// informationpart makes it.
 void informationparts(const Tpartcosts& costs, const std::int32_t* bottoms, std::size_t n, const std::int32_t* top,
                       double* out);
-// The same one part at a time, whatever the processor.
-void informationpartsonebyone(const Tpartcosts& costs, const std::int32_t* bottoms, std::size_t n,
-                              const std::int32_t* top, double* out);
 
 }  // namespace varno

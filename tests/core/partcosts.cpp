@@ -13,12 +13,11 @@
 namespace varno {
 namespace {
 
-// Parts made side by side have the bits of parts made one at a time and of
-// the sums written out, for every class count (those with a way of their own
-// and others), for runs of parts of every length around the width of the
-// registers, parts of no instances, of one class and of huge counts whose
-// terms round, and a share that rounds.
-TEST(Partcosts, SideBySideEveryPartHasTheBitsOfOneAtATime) {
+// Every part of a run has the bits of its sums written out, for every class
+// count (those with a loop of their own and others), for runs of every
+// length, parts of no instances, of one class and of huge counts whose terms
+// round, and a share that rounds.
+TEST(Partcosts, EveryPartHasTheBitsOfItsSumsWrittenOut) {
     std::mt19937 random(9071);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const auto table = countlogtable(1100000);
@@ -40,9 +39,8 @@ TEST(Partcosts, SideBySideEveryPartHasTheBitsOfOneAtATime) {
         double total = 0.0;
         for (const std::int32_t t : top) total += t;
         const Tpartcosts costs{table->data(), total > 0.0 ? 1.0 / (total + pick(3)) : 1.0, classes};
-        std::vector<double> wide(n + 1, -1.0), single(n + 1, -1.0);
-        informationparts(costs, bottoms.data(), n, top.data(), wide.data());
-        informationpartsonebyone(costs, bottoms.data(), n, top.data(), single.data());
+        std::vector<double> parts(n + 1, -1.0);
+        informationparts(costs, bottoms.data(), n, top.data(), parts.data());
         for (std::size_t i = 0; i < n; ++i) {
             std::int32_t count = 0;
             double sum = 0.0;
@@ -52,14 +50,11 @@ TEST(Partcosts, SideBySideEveryPartHasTheBitsOfOneAtATime) {
                 sum += (*table)[static_cast<std::size_t>(k)];
             }
             const double expected = ((*table)[static_cast<std::size_t>(count)] - sum) * costs.share;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(single[i]))
-                << round << ' ' << i << " of " << n << ", " << classes << " classes";
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(wide[i]))
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(parts[i]))
                 << round << ' ' << i << " of " << n << ", " << classes << " classes";
         }
         // Nothing past the parts is written.
-        ASSERT_EQ(wide[n], -1.0);
-        ASSERT_EQ(single[n], -1.0);
+        ASSERT_EQ(parts[n], -1.0);
     }
 }
 
