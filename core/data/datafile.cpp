@@ -156,9 +156,9 @@ void parselines(const std::vector<std::string>& lines, std::size_t first, std::s
             if (records) {
                 part.instances.push_back(parserecord(splitfields(lines[n]), data));
             } else {
-                std::vector<Tfeature> row(blankrow);
+                Tsharedrow<Tfeature> row(blankrow.begin(), blankrow.end());
                 parseinto(lines[n], data, row.data(), scratch, part.missing);
-                part.instances.emplace_back().features = Tsharedrow<Tfeature>(std::move(row));
+                part.instances.emplace_back().features = std::move(row);
             }
         } catch (const std::runtime_error& e) {
             part.failedline = n;

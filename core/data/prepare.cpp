@@ -200,15 +200,15 @@ void applynormalization(Tnode& set, const TData& data, const Telement& means, co
         // where the z-score itself does not.
         f.realvalue = std::isfinite(centred) ? centred / rule.sd : x / rule.sd - rule.mean / rule.sd;
     };
-    // Instance by instance, each one's features at hand; the row is made the
-    // instance's own once, not at every feature.
-    for (Telement& e : set.instances) {
-        const std::size_t size = e.features.size();
-        if (size == 0) continue;
-        const std::size_t reach = std::min(size, rules.size());
-        Tfeature* const row = e.features.data();
-        for (std::size_t k = 1; k < reach; ++k) zscore(row[k], rules[k]);
-    }
+    // Instance by instance, each one's features at hand; each row is made
+    // the instance's own once, not at every feature, and the rows the set
+    // shares with its copies are copied many to an allocation.
+    Tsharedrow<Tfeature>::changerows(
+        set.instances.begin(), set.instances.end(), [](Telement& e) -> Tsharedrow<Tfeature>& { return e.features; },
+        [&](Tfeature* row, std::size_t size) {
+            const std::size_t reach = std::min(size, rules.size());
+            for (std::size_t k = 1; k < reach; ++k) zscore(row[k], rules[k]);
+        });
 }
 
 std::optional<std::string> nonfiniterefusal(const TData& data, const std::vector<const Tnode*>& sets,

@@ -80,6 +80,98 @@ TEST(Featurerow, TheTagMovesWithTheInstanceAndIsNotCopied) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(list[static_cast<std::size_t>(i)].tag.value, i);
 }
 
+// A change of a whole set writes the rows held once in place and copies the
+// rows shared with a copy (many to an allocation); every holder
+// keeps its own values whichever order they let go in, a copy of a changed
+// row outliving the set, growing or written on its own.
+TEST(Featurerow, AChangeOfASetCopiesTheSharedRowsAlone) {
+    const auto doubled = [](Tfeature* row, std::size_t size) {
+        for (std::size_t k = 1; k < size; ++k) row[k].realvalue *= 2.0;
+    };
+    const auto features = [](Telement& e) -> Tsharedrow<Tfeature>& { return e.features; };
+    for (const bool setfirst : {true, false}) {
+        SCOPED_TRACE(setfirst);
+        Pnode set = newset();
+        for (int i = 0; i < 5; ++i) addinstance(*set, instance({1.0 * i, 10.0 + i}));
+        addinstance(*set, Telement{});   // no row at all
+        Pnode copy = newset();
+        for (int i : {0, 2, 4}) addinstance(*copy, set->instances[static_cast<std::size_t>(i)]);
+        const Tfeature* own = std::as_const(*set).instances[1].features.data();
+
+        Tsharedrow<Tfeature>::changerows(set->instances.begin(), set->instances.end(), features, doubled);
+
+        const Tnode& changed = *set;
+        EXPECT_EQ(changed.instances[1].features.data(), own);
+        EXPECT_TRUE(changed.instances.back().features.empty());
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_FALSE(changed.instances[i].features.shared());
+            EXPECT_EQ(changed.instances[i].features[1].realvalue, 2.0 * static_cast<double>(i));
+            EXPECT_EQ(changed.instances[i].features[2].realvalue, 20.0 + 2.0 * static_cast<double>(i));
+            EXPECT_EQ(changed.instances[i].features[2].text, std::to_string(10.0 + static_cast<double>(i)));
+        }
+        for (std::size_t j = 0; j < 3; ++j) {
+            const Telement& e = std::as_const(*copy).instances[j];
+            EXPECT_FALSE(e.features.shared());
+            EXPECT_EQ(e.features[2].realvalue, 10.0 + 2.0 * static_cast<double>(j));   // as it was
+        }
+
+        Telement kept = changed.instances[2];
+        Telement grown = changed.instances[4];
+        grown.features.push_back({ClassDef, "yes", 0.0, 0});
+        set->instances[0].features[1].realvalue = -1.0;
+        if (setfirst) {
+            freetree(set, false);
+            freetree(copy, false);
+        } else {
+            freetree(copy, false);
+            freetree(set, false);
+        }
+        EXPECT_EQ(kept.features[1].realvalue, 4.0);
+        kept.features[1].realvalue = 5.0;
+        EXPECT_EQ(kept.features[1].realvalue, 5.0);
+        ASSERT_EQ(grown.features.size(), 4u);
+        EXPECT_EQ(grown.features[2].realvalue, 28.0);
+        EXPECT_EQ(grown.features[3].text, "yes");
+    }
+}
+
+// Copies spread over many blocks, one row wider than a block's room among
+// them, each hold their own values until the last holder of a block goes.
+TEST(Featurerow, AChangeOfAWideSetKeepsEveryCopyWhole) {
+    const auto features = [](Telement& e) -> Tsharedrow<Tfeature>& { return e.features; };
+    const auto row = [](std::size_t width, double base) {
+        Telement e;
+        e.features.resize(width);
+        for (std::size_t k = 1; k < width; ++k) e.features[k] = {Real, "", base + static_cast<double>(k), 0};
+        return e;
+    };
+    for (const bool setfirst : {true, false}) {
+        SCOPED_TRACE(setfirst);
+        Pnode set = newset();
+        for (std::size_t i = 0; i < 300; ++i) addinstance(*set, row(i == 150 ? 4000 : 100, 1000.0 * static_cast<double>(i)));
+        Pnode copy = newset();
+        for (std::size_t i = 0; i < 300; i += 2) addinstance(*copy, set->instances[i]);
+        addinstance(*copy, set->instances[151]);
+        Tsharedrow<Tfeature>::changerows(set->instances.begin(), set->instances.end(), features,
+                                         [](Tfeature* values, std::size_t size) {
+                                             for (std::size_t k = 1; k < size; ++k) values[k].realvalue = -values[k].realvalue;
+                                         });
+        std::vector<Telement> kept{std::as_const(*set).instances[150], std::as_const(*set).instances[299]};
+        const auto sum = [](const Telement& e) {
+            double total = 0.0;
+            for (const Tfeature& f : e.features) total += f.realvalue;
+            return total;
+        };
+        for (const Telement& e : std::as_const(*copy).instances) EXPECT_GT(sum(e), 0.0) << e.features.size();
+        for (const Telement& e : std::as_const(*set).instances) EXPECT_LT(sum(e), 0.0) << e.features.size();
+        freetree(setfirst ? set : copy, false);
+        freetree(setfirst ? copy : set, false);
+        EXPECT_EQ(kept[0].features.size(), 4000u);
+        EXPECT_EQ(kept[0].features[3999].realvalue, -(150000.0 + 3999.0));
+        EXPECT_EQ(kept[1].features[99].realvalue, -(299000.0 + 99.0));
+    }
+}
+
 // Holders on two threads, each writing its own copy of one row while the
 // other reads or lets go, each see their own values only.
 TEST(Featurerow, HoldersOnTwoThreadsEachKeepTheirOwnValues) {
