@@ -14,9 +14,9 @@
 // vector, and must not be written through once the row has been copied from.
 //
 // A row is one allocation: its count, size and room, then the values. The
-// rows a whole set's change copies (changerows) lie a few dozen to an
-// allocation, which goes with the last of its rows; a row of those kept
-// alone keeps that allocation's room.
+// rows a whole set's change copies (changerows) lie a few dozen to a block
+// (core/data/rowblocks.h), which is kept for the next change once the last
+// of its rows has gone; a row of those kept alone keeps its block.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -27,6 +27,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "core/data/rowblocks.h"
 
 namespace varno {
 
@@ -168,6 +170,7 @@ private:
     // Room shared by the rows one changerows copied; it goes with the last.
     struct Tblock {
         std::atomic<size_type> rows;
+        bool kept;   // a block of kRowblockbytes, which is kept for the next change
     };
     struct Theader {
         std::atomic<size_type> holders;
@@ -179,7 +182,7 @@ private:
     static constexpr size_type rounded(size_type bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
     static constexpr size_type kHeaderbytes = rounded(sizeof(Theader));
     static constexpr size_type kBlockbytes = rounded(sizeof(Tblock));
-    static constexpr size_type kBlockroom = 60 * 1024;   // the values' room of one block of copies
+    static constexpr size_type kBlockroom = kRowblockbytes - kBlockbytes;   // the rows' room of a kept block
     static constexpr size_type bytesfor(size_type room) { return kHeaderbytes + rounded(room * sizeof(T)); }
     static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     static_assert(std::is_nothrow_move_constructible_v<T>);
@@ -212,11 +215,20 @@ private:
             std::uninitialized_copy(first, last, into);
     }
 
+    // One row of the block fewer; the last one gives the block back.
+    static void letgo(Tblock* block) noexcept {
+        if (block->rows.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        if (block->kept)
+            giverowblock(block);
+        else
+            ::operator delete(block);
+    }
+
     static void release(Theader* header) noexcept {
         if (!header || header->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         std::destroy_n(valuesof(header), header->size);
         if (Tblock* const block = header->block) {
-            if (block->rows.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(block);
+            letgo(block);
         } else {
             ::operator delete(header);
         }
@@ -277,9 +289,6 @@ private:
 template <typename T>
 template <typename It, typename Row, typename Change>
 void Tsharedrow<T>::changerows(It first, It last, Row row, Change change) {
-    size_type left = 0;   // the bytes of the copies still to be made
-    for (It it = first; it != last; ++it)
-        if (const Tsharedrow& r = row(*it); r.shared()) left += bytesfor(r.size());
     // The block being filled counts this walk as one of its rows until the
     // walk moves on, so a copy let go on the way (or a throw) cannot free it
     // early.
@@ -288,7 +297,7 @@ void Tsharedrow<T>::changerows(It first, It last, Row row, Change change) {
         char* next = nullptr;
         char* end = nullptr;
         void done() {
-            if (block && block->rows.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(block);
+            if (block) letgo(block);
             block = nullptr;
         }
         ~Tfilling() { done(); }
@@ -300,11 +309,12 @@ void Tsharedrow<T>::changerows(It first, It last, Row row, Change change) {
             const size_type n = r.header_->size;
             const size_type bytes = bytesfor(n);
             if (static_cast<size_type>(filling.end - filling.next) < bytes) {
-                // Blocks small enough for the allocator to serve from the
-                // room it keeps, as it serves single rows.
-                const size_type room = std::max(bytes, std::min(left, kBlockroom));
+                // A row wider than a kept block's room gets a block of its own.
+                const bool kept = bytes <= kBlockroom;
+                const size_type room = kept ? kBlockroom : bytes;
                 filling.done();
-                filling.block = ::new (::operator new(kBlockbytes + room)) Tblock{{1}};
+                void* const raw = kept ? takerowblock() : ::operator new(kBlockbytes + room);
+                filling.block = ::new (raw) Tblock{{1}, kept};
                 filling.next = reinterpret_cast<char*>(filling.block) + kBlockbytes;
                 filling.end = filling.next + room;
             }
@@ -314,7 +324,6 @@ void Tsharedrow<T>::changerows(It first, It last, Row row, Change change) {
             copy->size = n;
             filling.block->rows.fetch_add(1, std::memory_order_relaxed);
             filling.next += bytes;
-            left -= std::min(left, bytes);
             release(std::exchange(r.header_, copy));
         } else {
             std::atomic_thread_fence(std::memory_order_acquire);

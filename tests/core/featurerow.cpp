@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/data/nodes.h"
+#include "core/data/rowblocks.h"
 
 namespace varno {
 namespace {
@@ -170,6 +172,37 @@ TEST(Featurerow, AChangeOfAWideSetKeepsEveryCopyWhole) {
         EXPECT_EQ(kept[0].features[3999].realvalue, -(150000.0 + 3999.0));
         EXPECT_EQ(kept[1].features[99].realvalue, -(299000.0 + 99.0));
     }
+}
+
+// The blocks of changed copies are kept for the next change once their rows
+// have gone, up to the bound, and the next change takes them first.
+TEST(Featurerow, TheBlocksOfChangedCopiesAreKeptForTheNextChange) {
+    std::vector<void*> taken;
+    for (std::size_t i = 0; i < kKeptrowblocks + 3; ++i) taken.push_back(takerowblock());
+    EXPECT_EQ(keptrowblocks(), 0u);
+    for (void* block : taken) giverowblock(block);
+    EXPECT_EQ(keptrowblocks(), kKeptrowblocks);
+
+    Pnode set = newset();
+    for (int i = 0; i < 200; ++i) addinstance(*set, instance({1.0 * i, 2.0, 3.0, 4.0}));
+    Pnode copy;
+    copyset(*set, copy, true);
+    Tsharedrow<Tfeature>::changerows(set->instances.begin(), set->instances.end(),
+                                     [](Telement& e) -> Tsharedrow<Tfeature>& { return e.features; },
+                                     [](Tfeature* values, std::size_t size) {
+                                         for (std::size_t k = 1; k < size; ++k) values[k].realvalue += 1.0;
+                                     });
+    EXPECT_LT(keptrowblocks(), kKeptrowblocks);
+    EXPECT_EQ(std::as_const(*set).instances[199].features[1].realvalue, 200.0);
+    EXPECT_EQ(std::as_const(*copy).instances[199].features[1].realvalue, 199.0);
+    freetree(copy, false);
+    // A row kept alone keeps its block; the others come back as the set goes.
+    std::optional<Telement> first = std::as_const(*set).instances[0];
+    freetree(set, false);
+    EXPECT_EQ(keptrowblocks(), kKeptrowblocks - 1);
+    EXPECT_EQ(std::as_const(*first).features[1].realvalue, 1.0);
+    first.reset();
+    EXPECT_EQ(keptrowblocks(), kKeptrowblocks);
 }
 
 // Holders on two threads, each writing its own copy of one row while the
