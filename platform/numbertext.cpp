@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace varno {
@@ -49,6 +51,47 @@ constexpr int kExponentcap = 100000;
     if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return false;
     number = negative ? -value : value;
     return true;
+}
+
+constexpr std::uint64_t kEachbyte = 0x0101010101010101;
+constexpr std::uint64_t kLowbits = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kZerodigits = 0x3030303030303030;
+
+// The high bit of every byte of word that is zero, and no other bit: no
+// carry crosses a byte, so a byte's result depends on that byte alone.
+std::uint64_t zerobytes(std::uint64_t word) { return ~(((word & kLowbits) + kLowbits) | word | kLowbits); }
+
+// The place of the first byte whose high bit is set, for a word of
+// zerobytes with a bit set. Bit 63 is the last byte's own flag, so setting
+// it changes no place found below it, and lets the count go unguarded.
+int firstflagged(std::uint64_t flags) { return std::countr_zero(flags | std::uint64_t{1} << 63) / 8; }
+
+// The first count bytes of word (1 to 8 of them) as the last of eight
+// bytes, led by zero digits.
+std::uint64_t withleadingzeros(std::uint64_t word, int count) {
+    // Two shifts for the zeros, as one by 64 bits would be undefined.
+    return (word << (8 * (8 - count))) | ((kZerodigits >> (8 * (count - 1))) >> 8);
+}
+
+// The first count bytes of word (0 to 7 of them), the others zero.
+std::uint64_t firstbytes(std::uint64_t word, int count) { return word & ((std::uint64_t{1} << (8 * count)) - 1); }
+
+// Whether the eight bytes are all digits. A byte of 0xFA or more carries into
+// the next when 6 is added, but its own high half already fails the test.
+bool alldigits(std::uint64_t word) {
+    return ((word & 0xF0F0F0F0F0F0F0F0) | (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+           0x3333333333333333;
+}
+
+// The value of eight digit bytes, the first the most significant: pairs,
+// then fours, then the eight, each step by one multiplication.
+std::uint64_t eightdigits(std::uint64_t word) {
+    word -= kZerodigits;
+    word = word * 10 + (word >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FF;
+    constexpr std::uint64_t kHighpairs = 100 + (std::uint64_t{1000000} << 32);
+    constexpr std::uint64_t kLowpairs = 1 + (std::uint64_t{10000} << 32);
+    return (((word & kPairs) * kHighpairs) + (((word >> 16) & kPairs) * kLowpairs)) >> 32;
 }
 
 std::string_view trimblanks(std::string_view text) {
@@ -167,6 +210,48 @@ bool readreal(std::string_view text, double& number) {
         return true;
     }
     return exactreading(text.substr(magnitude), comma, negative, number);
+}
+
+std::size_t readplainreal(const char* text, const char* end, char stop, double& number) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    const bool negative = text < end && *text == '-' && stop != '-';
+    const char* const magnitude = text + negative;
+    if (end - magnitude < 16) return 0;
+    const std::uint64_t stops = kEachbyte * static_cast<unsigned char>(stop);
+    const std::uint64_t points = kEachbyte * '.';
+    // The integer part: up to the first "." or stop among the first eight.
+    std::uint64_t integerpart = 0;
+    std::memcpy(&integerpart, magnitude, sizeof integerpart);
+    const std::uint64_t integerstops = zerobytes(integerpart ^ stops);
+    const std::uint64_t integerpoints = zerobytes(integerpart ^ points) & ~integerstops;
+    const std::uint64_t ends = integerpoints | integerstops;
+    if (ends == 0) return 0;
+    const int integerdigits = firstflagged(ends);
+    const bool point = ((integerpoints >> (8 * integerdigits + 7)) & 1) != 0;
+    // The fraction: from after the "." up to the stop, within eight.
+    std::uint64_t fraction = 0;
+    int fractiondigits = 0;
+    if (point) {
+        std::memcpy(&fraction, magnitude + integerdigits + 1, sizeof fraction);
+        const std::uint64_t fractionends = zerobytes(fraction ^ stops);
+        if (fractionends == 0) return 0;
+        fractiondigits = firstflagged(fractionends);
+    }
+    // The digits of both parts side by side, as one integer of eight digits.
+    const int digitcount = integerdigits + fractiondigits;
+    if (digitcount == 0 || digitcount > 8) return 0;
+    const std::uint64_t digits =
+        withleadingzeros(firstbytes(integerpart, integerdigits) | fraction << (8 * integerdigits), digitcount);
+    if (!alldigits(digits)) return 0;
+    // At most 8 digits and 7 places after the point: an integer below 2^53
+    // and an exact power of ten, so their one quotient (by 1 when there is
+    // no fraction, which changes nothing) is rounded correctly, as readreal
+    // reads the same text.
+    const double value =
+        static_cast<double>(eightdigits(digits)) / kPowersoften[static_cast<std::size_t>(fractiondigits)];
+    // The sign is set as a bit, without a branch: signs come mixed.
+    number = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) | std::uint64_t{negative} << 63);
+    return static_cast<std::size_t>(integerdigits + (point ? fractiondigits + 1 : 0)) + negative;
 }
 
 std::optional<double> parsereal(std::string_view text) {

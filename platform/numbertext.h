@@ -4,6 +4,7 @@
 // separator of texts shown and written is one process-wide setting: the
 // workbench fills it from the user's locale, tests fix it. Readers accept both
 // "." and "," so files written under another locale still read.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,17 @@ std::optional<double> parsereal(std::string_view text);
 // The same for a reader of many texts: the value goes to number, which is
 // left as it was when the text is no number.
 bool readreal(std::string_view text, double& number);
+// A plain number at the start of a reader's text, ended by the byte stop:
+// an optional "-", then at most 8 digits, of which at most 7 come before and
+// 7 after a "." among or after them, and stop right after. When the text
+// from after the sign to end holds 16 bytes at least and starts so, number
+// becomes the value readreal gives the number's text, and the result is the
+// text's length up to stop (at most kLongestplainreal); otherwise the result
+// is 0 and number is left as it was (the text may still be a number of
+// another form). Made for the many numbers of a data file: it looks at the
+// bytes eight at a time instead of one by one.
+inline constexpr std::size_t kLongestplainreal = 10;
+std::size_t readplainreal(const char* text, const char* end, char stop, double& number);
 
 // A whole text that is a decimal integer within 32 bits: optional blanks, an
 // optional sign, digits, optional blanks.

@@ -92,6 +92,25 @@ void parseinto(std::string_view line, const TData& data, Tfeature* features, std
     int k = 0;
     while (p < end && *p == separator) ++p;
     while (p < end && k < data.featurecount) {
+        // A Real column of a plain number, the usual one, is read in one
+        // look: such a text has no blanks, capitals or "?", so what the walk
+        // below would make of it is that text and readreal's value of it.
+        if (isnextused(data, k, column + 1) && features[k + 1].kind == Real) {
+            Tfeature& f = features[k + 1];
+            double value = 0.0;
+            if (const std::size_t length = readplainreal(p, end, separator, value); length != 0) {
+                ++column;
+                ++k;
+                f.realvalue = value;
+                // The number was read from 16 bytes on, so its text's
+                // kInplace bytes can be read.
+                static_assert(kLongestplainreal <= Tvaluetext::kInplace);
+                f.text.setshort(p, length);
+                p += length;
+                while (p < end && *p == separator) ++p;
+                continue;
+            }
+        }
         const char* const start = p;
         bool blanks = false;
         bool upper = false;
@@ -144,7 +163,7 @@ struct Tparsedlines {
 };
 
 // Lines [first, last) parsed up to the first that does not parse.
-void parselines(const std::vector<std::string>& lines, std::size_t first, std::size_t last, const TData& data,
+void parselines(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last, const TData& data,
                 bool records, Tparsedlines& part) {
     const Telement blank = missinginstance(data);
     const std::vector<Tfeature> blankrow(blank.features.cbegin(), blank.features.cend());
@@ -176,7 +195,7 @@ void parselines(const std::vector<std::string>& lines, std::size_t first, std::s
 constexpr std::size_t kLinesperpart = 1024;
 constexpr std::size_t kMostparts = 4;
 
-std::vector<Tparsedlines> parsedinparts(const std::vector<std::string>& lines, const TData& data, bool records) {
+std::vector<Tparsedlines> parsedinparts(const std::vector<std::string_view>& lines, const TData& data, bool records) {
     const std::size_t count = std::clamp<std::size_t>(lines.size() / kLinesperpart, 1, kMostparts);
     std::vector<Tparsedlines> parts(count);
     inparts(count, [&](std::size_t i) {
@@ -216,8 +235,8 @@ bool holdsbreak(std::string_view text) {
 
 // The lines of a text file without their line ends: LF, CR LF or CR, as
 // files written on any system end them.
-std::vector<std::string> splitlines(const std::string& bytes) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> splitlines(const std::string& bytes) {
+    std::vector<std::string_view> lines;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     // The next LF is sought once for all the CR-ended lines before it.
@@ -229,7 +248,7 @@ std::vector<std::string> splitlines(const std::string& bytes) {
         }
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
         const char* q = cr ? cr : lf;
-        lines.emplace_back(p, q);
+        lines.emplace_back(p, static_cast<std::size_t>(q - p));
         if (q + 1 < end && q[0] == '\r' && q[1] == '\n') ++q;
         p = q == end ? end : q + 1;
     }
@@ -290,13 +309,13 @@ bool TDatareader::loaddatafile(Pnode& set, const std::filesystem::path& name, co
 // table's records as recordline wrote them, and they read back into the same
 // texts and numbers the table gave.
 bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const TData& data) {
-    const std::optional<std::string> bytes = readbytes(name);
+    std::optional<std::string> bytes = readbytes(name);
     if (!bytes) {
         prompter().message("The data file " + name.string() + " cannot be read.");
         return false;
     }
     const bool records = istabledataset(data);
-    std::vector<std::string> lines = splitlines(*bytes);
+    const std::vector<std::string_view> lines = splitlines(*bytes);
     std::vector<Tparsedlines> parts = parsedinparts(lines, data, records);
     // Each part stopped at its first line that does not parse and the parts
     // before it parsed whole, so the first failure in part order is the
@@ -313,13 +332,19 @@ bool TDatareader::readtext(Pnode& set, const std::filesystem::path& name, const 
     read->instances.reserve(lines.size());
     for (Tparsedlines& part : parts)
         for (Telement& e : part.instances) addinstance(*read, std::move(e));
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    // The lines are kept where the file's bytes hold them.
+    std::vector<Tlinespan> spans;
+    spans.reserve(read->instances.size());
+    for (const std::string_view line : lines)
+        if (!line.empty())
+            spans.push_back({static_cast<std::size_t>(line.data() - bytes->data()), line.size()});
     // The fill changes nothing of a set without a "?" value, and every "?" of
     // a text file's set was seen by the parse.
     const bool missing = std::any_of(parts.begin(), parts.end(), [](const Tparsedlines& part) { return part.missing; });
-    if (!records && missing) fillmissing(*read, data.featurecount, data.featuredefs);
+    const bool filled = !records && missing;
+    if (filled) fillmissing(*read, data.featurecount, data.featuredefs);
     set = std::move(read);
-    replace(std::move(lines), "");
+    replace(std::move(*bytes), std::move(spans), "", !filled);
     return true;
 }
 
@@ -335,8 +360,9 @@ bool TDatareader::readtable(Pnode& set, const std::filesystem::path& name, const
     }
     Pnode read = newset();
     read->instances.reserve(table.table.records.size());
-    std::vector<std::string> lines;
-    lines.reserve(table.table.records.size());
+    std::string text;
+    std::vector<Tlinespan> spans;
+    spans.reserve(table.table.records.size());
     std::string unsplittable;
     for (std::size_t r = 0; r < table.table.records.size(); ++r) {
         const std::vector<std::string>& record = table.table.records[r];
@@ -348,24 +374,41 @@ bool TDatareader::readtable(Pnode& set, const std::filesystem::path& name, const
                                e.what() + ".");
             return false;
         }
-        lines.push_back(recordline(record));
+        const std::string line = recordline(record);
+        spans.push_back({text.size(), line.size()});
+        text += line;
         // A split file line holds each field closed by ";", so a field with a
         // ";" or a line break, or a record without fields, cannot be stored.
         if (unsplittable.empty() && (record.empty() || std::any_of(record.begin(), record.end(), holdsbreak)))
             unsplittable = "Split files cannot be written for the table " + name.string() + ": record " + number +
                            " holds a \";\" or a line break in a field, or no field at all.";
     }
+    // A table's numbers are read as a file's, and nothing is filled.
     set = std::move(read);
-    replace(std::move(lines), std::move(unsplittable));
+    replace(std::move(text), std::move(spans), std::move(unsplittable), true);
     return true;
 }
 
-void TDatareader::replace(std::vector<std::string> lines, std::string unsplittable) {
-    datalines_ = std::move(lines);
+void TDatareader::replace(std::string text, std::vector<Tlinespan> lines, std::string unsplittable, bool finite) {
+    text_ = std::move(text);
+    lines_ = std::move(lines);
+    linesmade_ = false;
+    datalines_ = {};
     unsplittable_ = std::move(unsplittable);
+    finite_ = finite;
     splitflags_.clear();
     splitread_ = 0;
     ++read_;
+}
+
+const std::vector<std::string>& TDatareader::datalines() const {
+    if (!linesmade_) {
+        datalines_.clear();
+        datalines_.reserve(lines_.size());
+        for (std::size_t i = 0; i < lines_.size(); ++i) datalines_.emplace_back(line(i));
+        linesmade_ = true;
+    }
+    return datalines_;
 }
 
 void TDatareader::halfsplit(Tnode& all, Pnode& test, TRandom& random) {
@@ -410,9 +453,9 @@ bool TDatareader::writesplitfiles(const std::filesystem::path& trainname,
     }
     std::string train;
     std::string test;
-    for (std::size_t i = 1; i <= datalines_.size(); ++i) {
+    for (std::size_t i = 1; i <= lines_.size(); ++i) {
         std::string& half = splitflags_[i] ? test : train;
-        half += datalines_[i - 1];
+        half.append(line(i - 1));
         half += "\r\n";
     }
     // The pair belongs together: when the test half cannot be written, the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,23 +77,40 @@ public:
     // The lines held are those the last half split divided, so
     // writesplitfiles can store them.
     bool halfsplitheld() const {
-        return splitread_ != 0 && splitread_ == read_ && splitflags_.size() == datalines_.size() + 1;
+        return splitread_ != 0 && splitread_ == read_ && splitflags_.size() == lines_.size() + 1;
     }
-    const std::vector<std::string>& datalines() const { return datalines_; }
-    std::int32_t instancecount() const { return static_cast<std::int32_t>(datalines_.size()); }
+    // The lines as texts of their own, made at the first call after a read
+    // (a read keeps them where its file's bytes hold them): not to be called
+    // on one reader from two threads at once.
+    const std::vector<std::string>& datalines() const;
+    // Every Real number of the set the last successful read made is finite:
+    // a file's numbers are, as readreal reads no other, so only a fill of
+    // missing values by a mean beyond the largest double could bring one.
+    bool finitenumbers() const { return finite_; }
+    std::int32_t instancecount() const { return static_cast<std::int32_t>(lines_.size()); }
     // Flag i (from 1) true: instance i went to the test half.
     const std::vector<bool>& splitflags() const { return splitflags_; }
 
 private:
     bool readtext(Pnode& set, const std::filesystem::path& name, const TData& data);
     bool readtable(Pnode& set, const std::filesystem::path& name, const TData& data);
-    void replace(std::vector<std::string> lines, std::string unsplittable);
+    // Where a line is in text_.
+    struct Tlinespan {
+        std::size_t first = 0;
+        std::size_t size = 0;
+    };
+    void replace(std::string text, std::vector<Tlinespan> lines, std::string unsplittable, bool finite);
+    std::string_view line(std::size_t i) const { return std::string_view(text_).substr(lines_[i].first, lines_[i].size); }
 
-    std::vector<std::string> datalines_;
+    std::string text_;                  // the bytes the lines held are in
+    std::vector<Tlinespan> lines_;      // the line of each instance, in file order
+    mutable std::vector<std::string> datalines_;
+    mutable bool linesmade_ = false;    // datalines_ holds the lines
     std::vector<bool> splitflags_;
     std::uint64_t read_ = 0;        // counts the successful reads
     std::uint64_t splitread_ = 0;   // the read the flags were drawn for; 0 none
     std::string unsplittable_;      // why the lines held cannot be written as split files
+    bool finite_ = false;           // see finitenumbers
 };
 
 }  // namespace varno

@@ -4,6 +4,7 @@
 // A text of up to 10 characters is kept in place; a longer one in a block of
 // its own, which the text owns. The text reads as a std::string_view, and
 // converts to a std::string where one is asked for.
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,14 @@ public:
         release();
         setinplace(0);
     }
+    // Replaces the text by the n (at most kInplace) characters at text, which
+    // is read as kInplace bytes: a reader of a longer buffer makes a short
+    // text so with a copy of known length, the bytes past n left out.
+    void setshort(const char* text, std::size_t n) noexcept {
+        release();
+        for (std::size_t i = 0; i < kInplace; ++i) bytes_[i] = static_cast<char>(text[i] & kFirstbytes[n][i]);
+        bytes_[kInplace] = static_cast<char>(kInplace - n);
+    }
 
     std::size_t size() const noexcept { return inplace() ? kInplace - static_cast<std::uint8_t>(bytes_[kInplace]) : heapsize(); }
     std::size_t length() const noexcept { return size(); }
@@ -97,6 +106,13 @@ public:
 
 private:
     static constexpr char kHeap = static_cast<char>(0xFF);   // the last byte of a text kept in a block
+    // Row n keeps the first n of kInplace bytes.
+    static constexpr auto kFirstbytes = [] {
+        std::array<std::array<unsigned char, kInplace>, kInplace + 1> rows{};
+        for (std::size_t n = 0; n <= kInplace; ++n)
+            for (std::size_t i = 0; i < n; ++i) rows[n][i] = 0xFF;
+        return rows;
+    }();
 
     // A block: the length, then the characters and a terminating zero.
     static std::string joined(std::string_view a, std::string_view b) {

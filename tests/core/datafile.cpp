@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data/prepare.h"
+#include "platform/numbertext.h"
 #include "platform/random.h"
 #include "tests/support/instancetext.h"
 #include "tests/support/recording_prompter.h"
@@ -228,6 +234,89 @@ TEST(Datafile, LinesSplitIntoColumnsByTheDefinition) {
         for (std::size_t k = 1; k <= c.texts.size(); ++k) {
             EXPECT_EQ(e.features[k].text, c.texts[k - 1]) << c.line << " feature " << k;
             EXPECT_EQ(e.features[k].kind, String) << c.line;
+        }
+    }
+}
+
+// Long lines, whose Real columns mostly hold plain numbers read eight bytes
+// at a time, read as each column's text, blanks dropped and lowered, read by
+// readreal: plain numbers of every length beside the forms next to them
+// (blanks, exponents, signs, a comma, missing values, 15 digits), at the
+// line's end, after runs of separators, in String, Integer and unused
+// columns, with each separator a file can use.
+TEST(Datafile, RealColumnsReadAsTheirTextsWhateverTheirForm) {
+    constexpr int kColumns = 40;
+    const char* const forms[] = {"-0.67459", "6.85888", "21.7132", "0.0123456", "-12345.67", "1234567.8",
+                                 "12345678", "0.1234567", "7", "-0", ".5", "5.", "007", "1.5E-5", "-2.5e3",
+                                 "+1.5", " 1.5 ", "1 .5", "1,5", "?", " ? ", "0.123456789012345", "1234567890",
+                                 "-0.0000001", "99999999"};
+    TRandom random(23);
+    for (const char separator : {',', ';', ' ', '\t', '|'}) {
+        std::vector<Tfeaturekind> kinds(kColumns, Real);
+        for (int c = 5; c < kColumns; c += 9) kinds[static_cast<std::size_t>(c)] = String;
+        kinds[17] = Integer;
+        std::vector<int> used;
+        for (int c = 1; c <= kColumns; ++c)
+            if (c % 11 != 0) used.push_back(c);
+        const TData data = definition(kinds, used, separator);
+        for (int n = 0; n < 300; ++n) {
+            std::vector<std::string> columns;
+            std::string line;
+            if (random.draw(4) == 0) line += separator;
+            const int count = kColumns - random.draw(3);
+            for (int c = 1; c <= count; ++c) {
+                std::string text = kinds[static_cast<std::size_t>(c) - 1] == Integer ? std::to_string(random.draw(99))
+                                                                                      : forms[random.draw(25)];
+                // A form that holds the separator is no column of this file.
+                if (text.find(separator) != std::string::npos) text = "3.25";
+                columns.push_back(text);
+                line += text;
+                if (c < count || random.draw(2) == 0) line += std::string(1 + (random.draw(6) == 0), separator);
+            }
+            const Telement e = parseline(line, data);
+            ASSERT_EQ(e.features.size(), used.size() + 1) << line;
+            for (std::size_t k = 1; k <= used.size(); ++k) {
+                const int column = used[k - 1];
+                std::string text = column <= count ? columns[static_cast<std::size_t>(column) - 1] : "?";
+                std::erase(text, ' ');
+                for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                const Tfeature& f = e.features[k];
+                EXPECT_EQ(f.text, text) << line << " column " << column;
+                EXPECT_EQ(f.kind, kinds[static_cast<std::size_t>(column) - 1]) << line;
+                if (f.kind == Real) {
+                    const std::optional<double> value = text == "?" ? std::optional<double>(0.0) : parsereal(text);
+                    ASSERT_TRUE(value) << text;
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(f.realvalue), std::bit_cast<std::uint64_t>(*value))
+                        << line << " column " << column;
+                }
+            }
+        }
+    }
+}
+
+// A run skips its look for numbers beyond the doubles on sets whose read
+// says they hold none: the claim holds for numbers at the ends of the
+// doubles, with and without missing values filled, and a file that misses
+// nothing makes it.
+TEST(Datafile, AReadThatSaysItsNumbersAreFiniteHoldsNoOther) {
+    const TData data = definition({Real, Real, ClassDef});
+    TempFolder temp;
+    const std::string ends = "1.7976931348623157E308,-1.7976931348623157E308,a\n"
+                             "1.7976931348623157E308,4.9E-324,b\n-0,1e-320,a\n";
+    for (const auto& [bytes, missing] : std::vector<std::pair<std::string, bool>>{
+             {ends, false}, {ends + "?,?,b\n", true}, {ends + "1.7976931348623157E308,?,b\n", true}}) {
+        writebytes(temp / "ends.data", bytes);
+        TDatareader reader;
+        Pnode set;
+        ASSERT_TRUE(reader.loaddatafile(set, temp / "ends.data", data));
+        bool finite = true;
+        for (const Telement& e : set->instances)
+            for (int k = 1; k <= 2; ++k) finite = finite && std::isfinite(e.features[static_cast<std::size_t>(k)].realvalue);
+        if (reader.finitenumbers()) {
+            EXPECT_TRUE(finite) << bytes;
+        }
+        if (!missing) {
+            EXPECT_TRUE(reader.finitenumbers()) << bytes;
         }
     }
 }

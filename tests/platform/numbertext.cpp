@@ -204,6 +204,76 @@ TEST_F(NumberText, ParseRealReadsEveryTextAsTheExactReader) {
     }
 }
 
+// A plain number read eight bytes at a time is read as readreal and
+// from_chars read its text, and it is taken whenever it is of the plain
+// form, up to the stop and no further: numbers of every length the form
+// allows, next to texts just outside it (a ninth digit, an eighth before or
+// after the point, a second point, another sign, an exponent, a blank, a
+// comma), a stop of each kind right after or missing, and bytes after the
+// stop that would read as more number.
+TEST_F(NumberText, APlainNumberReadsAsReadrealAndFromChars) {
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    const char stops[] = {',', ';', ' ', '\t', '.', '-', '5'};
+    TRandom random(17);
+    for (int n = 0; n < 200000; ++n) {
+        const char stop = stops[random.draw(static_cast<int>(sizeof stops))];
+        std::string number;
+        if (random.draw(3) == 0) number += random.draw(4) == 0 ? '+' : '-';
+        const int before = random.draw(10);
+        const int after = random.draw(3) == 0 ? -1 : random.draw(10);   // -1: no point
+        for (int d = 0; d < before; ++d) number += static_cast<char>('0' + random.draw(10));
+        if (after >= 0) number += '.';
+        for (int d = 0; d < after; ++d) number += static_cast<char>('0' + random.draw(10));
+        if (random.draw(8) == 0) {
+            const char odd[] = {'.', 'e', 'E', ' ', ',', 'x', '-'};
+            number.insert(number.begin() + random.draw(static_cast<int>(number.size()) + 1),
+                          odd[random.draw(static_cast<int>(sizeof odd))]);
+        }
+        std::string text = number;
+        if (random.draw(16) != 0) text += stop;
+        while (text.size() < 17 + static_cast<std::size_t>(random.draw(3)))
+            text += "0123456789.-,e"[random.draw(14)];
+        const char* const end = text.data() + text.size() - random.draw(2);   // one byte short, at times
+
+        // What the form allows, by the pieces the text was made of.
+        const std::string_view plain(number);
+        const bool signless = plain.empty() || plain[0] != '+';
+        const std::string_view magnitude = !plain.empty() && plain[0] == '-' && stop != '-' ? plain.substr(1) : plain;
+        const std::size_t point = magnitude.find('.');
+        const std::string_view whole = magnitude.substr(0, point);
+        const std::string_view fraction = point == std::string_view::npos ? "" : magnitude.substr(point + 1);
+        const auto digitsonly = [](std::string_view t) {
+            return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        const bool plainform = signless && digitsonly(whole) && digitsonly(fraction) && whole.size() <= 7 &&
+                               fraction.size() <= 7 && whole.size() + fraction.size() >= 1 &&
+                               whole.size() + fraction.size() <= 8 && magnitude.find(stop) == std::string_view::npos;
+        const bool stopped = text.size() > number.size() && text[number.size()] == stop;
+        const bool readable = end - (text.data() + (plain.size() - magnitude.size())) >= 16;
+
+        double value = -1.5;
+        const std::size_t length = readplainreal(text.data(), end, stop, value);
+        if (plainform && stopped && readable) {
+            ASSERT_EQ(length, number.size()) << text;
+        }
+        if (length == 0) {
+            EXPECT_EQ(bits(value), bits(-1.5)) << text;
+            continue;
+        }
+        ASSERT_LE(length, kLongestplainreal) << text;
+        ASSERT_EQ(text[length], stop) << text;
+        const auto expected = parsereal(text.substr(0, length));
+        ASSERT_TRUE(expected) << text;
+        EXPECT_EQ(bits(value), bits(*expected)) << text;
+        std::string dotted = text.substr(0, length);
+        const bool negative = dotted[0] == '-';
+        if (negative) dotted.erase(0, 1);
+        double exact = 0.0;
+        std::from_chars(dotted.data(), dotted.data() + dotted.size(), exact);
+        EXPECT_EQ(bits(value), bits(negative ? -exact : exact)) << text;
+    }
+}
+
 TEST_F(NumberText, ParseInt) {
     struct Case {
         const char* text;
