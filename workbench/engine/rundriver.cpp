@@ -147,6 +147,7 @@ struct Rundriver::Tsetup {
     std::filesystem::path trainfile;      // the selected pair after any exchange
     std::filesystem::path testfile;
     std::optional<Thalves> halves;        // the half split this run drew
+    bool finitesets = false;              // the sets hold finite numbers only, as their reads made them
 };
 
 Rundriver::Rundriver(const Rundriverlinks& links) : links_(links), slots_(1) {}
@@ -257,8 +258,13 @@ bool Rundriver::setup(std::uint8_t learner, Trunsource source, std::int32_t runn
         normalizeset(*run->trainset, run->data, run->means, run->deviations);
         integertoreal(run->data);
     }
-    if (const auto refusal = nonfiniterefusal(run->data, {run->trainset.get(), run->testset.get(), run->pruneset.get()},
-                                              {&run->means, &run->deviations}))
+    // Sets read as their reads made them, with finite numbers only, need no
+    // look: a run that is not z-scored changes no number of them (the
+    // copies, the prune set and the class weights take and read instances
+    // as they are), so the look would find none.
+    std::vector<const Tnode*> sets;
+    if (multivariate || !s.finitesets) sets = {run->trainset.get(), run->testset.get(), run->pruneset.get()};
+    if (const auto refusal = nonfiniterefusal(run->data, sets, {&run->means, &run->deviations}))
         return refuse(*refusal);
     run->OnTerminate = &TRuntype::runterminate;
     run->start();
@@ -361,8 +367,10 @@ bool Rundriver::readpair(Tsetup& s, const TData& data) {
     if (!ahead) inturn.read(data);
     Tpairread& pair = ahead ? ahead->pair : inturn;
     if (!pair.train.tell()) return unread(s.trainfile);
+    const bool finitetrain = pair.train.reader.finitenumbers();
     reader_ = std::move(pair.train.reader);
     if (!pair.test.tell()) return unread(s.testfile);
+    s.finitesets = finitetrain && pair.test.reader.finitenumbers();
     reader_ = std::move(pair.test.reader);
     s.train = std::move(pair.train.set);
     s.test = std::move(pair.test.set);
