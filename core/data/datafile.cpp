@@ -78,29 +78,35 @@ void setnumber(Tfeature& f, std::string_view text, int column) {
     }
 }
 
-// Fills a row of the definition's layout, every feature missing, from one
-// text line. A column is the text between runs of separators, its blanks
-// dropped; scratch holds a column that had blanks. A column that ends the
-// line counts only when something of it is left. The walk ends at the last
-// used column: the columns after it are read by nothing. missing is set when
-// a feature is left "?", by a "?" column or a line that lacks the column.
-void parseinto(std::string_view line, const TData& data, Tfeature* features, std::string& scratch, bool& missing) {
+// Makes the row of the definition's layout from one text line, appending
+// feature 0 and then each feature in turn to the empty row (so that no row
+// of missing features is made first and copied over). A column is the text
+// between runs of separators, its blanks dropped; scratch holds a column
+// that had blanks. A column that ends the line counts only when something of
+// it is left, and a feature whose column the line lacks is "?". The walk ends
+// at the last used column: the columns after it are read by nothing. missing
+// is set when a feature is left "?", by a "?" column or a line that lacks
+// the column.
+void parseinto(std::string_view line, const TData& data, std::vector<Tfeature>& row, std::string& scratch,
+               bool& missing) {
     const char separator = data.separator;
     const char* p = line.data();
     const char* const end = p + line.size();
     int column = 0;
     int k = 0;
+    row.emplace_back();
     while (p < end && *p == separator) ++p;
     while (p < end && k < data.featurecount) {
         // A Real column of a plain number, the usual one, is read in one
         // look: such a text has no blanks, capitals or "?", so what the walk
         // below would make of it is that text and readreal's value of it.
-        if (isnextused(data, k, column + 1) && features[k + 1].kind == Real) {
-            Tfeature& f = features[k + 1];
+        if (isnextused(data, k, column + 1) && data.featuredefs[at(k) + 1].kind == Real) {
             double value = 0.0;
             if (const std::size_t length = readplainreal(p, end, separator, value); length != 0) {
                 ++column;
                 ++k;
+                Tfeature& f = row.emplace_back();
+                f.kind = Real;
                 f.realvalue = value;
                 // The number was read from 16 bytes on, so its text's
                 // kInplace bytes can be read.
@@ -128,22 +134,15 @@ void parseinto(std::string_view line, const TData& data, Tfeature* features, std
         if (p == end && field.empty()) break;
         ++column;
         if (isnextused(data, k, column)) {
-            Tfeature& f = features[++k];
+            Tfeature number;
+            number.kind = data.featuredefs[at(++k)].kind;
             if (field == kMissing)
                 missing = true;
             else
-                setnumber(f, field, column);
-            if (field.size() <= Tvaluetext::kInplace) {
-                // A short text is made in its place, which cannot fail: an
-                // assignment would make it aside and copy it over.
-                const Tfeaturekind kind = f.kind;
-                const double realvalue = f.realvalue;
-                const std::int32_t intvalue = f.intvalue;
-                std::destroy_at(&f);
-                std::construct_at(&f, kind, field, realvalue, intvalue);
-            } else {
-                f.text.assign(field);
-            }
+                setnumber(number, field, column);
+            // The text is made in its place: an assignment would make it
+            // aside and copy it over.
+            Tfeature& f = row.emplace_back(number.kind, field, number.realvalue, number.intvalue);
             if (upper)
                 for (char& c : f.text)
                     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -151,6 +150,7 @@ void parseinto(std::string_view line, const TData& data, Tfeature* features, std
         while (p < end && *p == separator) ++p;
     }
     if (k < data.featurecount) missing = true;
+    while (k < data.featurecount) row.emplace_back(data.featuredefs[at(++k)].kind, kMissing, 0.0, 0);
 }
 
 // The instances of a run of a file's lines, in order; empty lines make none.
@@ -165,9 +165,10 @@ struct Tparsedlines {
 // Lines [first, last) parsed up to the first that does not parse.
 void parselines(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last, const TData& data,
                 bool records, Tparsedlines& part) {
-    const Telement blank = missinginstance(data);
-    const std::vector<Tfeature> blankrow(blank.features.cbegin(), blank.features.cend());
     std::string scratch;
+    // The row each line is parsed into, then made the instance's in one allocation.
+    std::vector<Tfeature> row;
+    row.reserve(at(data.featurecount) + 1);
     part.instances.reserve(last - first);
     for (std::size_t n = first; n < last; ++n) {
         if (lines[n].empty()) continue;
@@ -175,9 +176,9 @@ void parselines(const std::vector<std::string_view>& lines, std::size_t first, s
             if (records) {
                 part.instances.push_back(parserecord(splitfields(lines[n]), data));
             } else {
-                Tsharedrow<Tfeature> row(blankrow.begin(), blankrow.end());
-                parseinto(lines[n], data, row.data(), scratch, part.missing);
-                part.instances.emplace_back().features = std::move(row);
+                row.clear();
+                parseinto(lines[n], data, row, scratch, part.missing);
+                part.instances.emplace_back().features = Tsharedrow<Tfeature>(row.cbegin(), row.cend());
             }
         } catch (const std::runtime_error& e) {
             part.failedline = n;
@@ -258,10 +259,13 @@ std::vector<std::string_view> splitlines(const std::string& bytes) {
 }  // namespace
 
 Telement parseline(const std::string& line, const TData& data) {
-    Telement e = missinginstance(data);
+    std::vector<Tfeature> row;
+    row.reserve(at(data.featurecount) + 1);
     std::string scratch;
     bool missing = false;
-    parseinto(line, data, e.features.data(), scratch, missing);
+    parseinto(line, data, row, scratch, missing);
+    Telement e;
+    e.features = Tsharedrow<Tfeature>(std::move(row));
     return e;
 }
 
