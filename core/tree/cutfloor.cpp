@@ -218,32 +218,11 @@ double blockcut(const Timpurityweight& weight, std::size_t from, std::size_t to)
     return least;
 }
 
-// The lowest a[i] + b[i], i < n, infinite for n = 0: lowestsum, two sums a
-// step. Every cost and sum here is +0 or above, or infinite, so the lowest
-// is one number whichever order the sums are met in.
-double lowestpair(const double* a, const double* b, std::size_t n) {
-#if defined(__SSE2__)
-    __m128d m0 = _mm_set1_pd(kInfinite);
-    __m128d m1 = m0;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        m0 = _mm_min_pd(m0, _mm_add_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)));
-        m1 = _mm_min_pd(m1, _mm_add_pd(_mm_loadu_pd(a + i + 2), _mm_loadu_pd(b + i + 2)));
-    }
-    m0 = _mm_min_pd(m0, m1);
-    double lowest = std::min(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
-    for (; i < n; ++i) lowest = std::min(lowest, a[i] + b[i]);
-    return lowest;
-#else
-    return lowestsum(a, b, n);
-#endif
-}
-
 // Numbers of cuts weighed side by side in the programme.
 constexpr std::size_t kLanes = 4;
 
 // lowest[j], j < lanes: the lowest start[s * lanes + j] + row[s] over s < t,
-// infinite for t = 0. As for lowestpair, the lowest is one number whichever
+// infinite for t = 0. As for lowestsumwide, the lowest is one number whichever
 // order the sums are met in.
 void lowestsums(const double* start, std::size_t lanes, const double* row, std::size_t t, double* lowest) {
     for (std::size_t j = 0; j < lanes; j += kLanes) {
@@ -522,7 +501,7 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
         cheapest = std::min(cheapest, before[c]);
         floors.push_back(meritfloor(cheapest / all, classes, criterion));
     }
-    cheapest = std::min(cheapest, lowestpair(last, row, width));
+    cheapest = std::min(cheapest, lowestsumwide(last, row, width));
     floors.push_back(meritfloor(cheapest / all, classes, criterion));
     return floors;
 }

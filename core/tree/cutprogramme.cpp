@@ -194,37 +194,6 @@ bool widerregisters() {
 }
 #endif
 
-// The lowest prior[i] + part[i], i < n, as lowestsum gives it: the lowest of
-// sums is one number in whatever order they are taken (none is NaN, and a
-// sum of 0 is +0), so four lanes at a time where the processor has them.
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] double lowestfourwide(const double* prior, const double* part, std::size_t n) {
-    __m256d low0 = _mm256_set1_pd(kInfinite);
-    __m256d low1 = low0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        low0 = _mm256_min_pd(low0, _mm256_add_pd(_mm256_loadu_pd(prior + i), _mm256_loadu_pd(part + i)));
-        low1 = _mm256_min_pd(low1, _mm256_add_pd(_mm256_loadu_pd(prior + i + 4), _mm256_loadu_pd(part + i + 4)));
-    }
-    if (i + 4 <= n) {
-        low0 = _mm256_min_pd(low0, _mm256_add_pd(_mm256_loadu_pd(prior + i), _mm256_loadu_pd(part + i)));
-        i += 4;
-    }
-    alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, _mm256_min_pd(low0, low1));
-    double low = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
-    for (; i < n; ++i) low = std::min(low, prior[i] + part[i]);
-    return low;
-}
-#endif
-
-double lowestwaysum(const double* prior, const double* part, std::size_t n) {
-#if defined(__x86_64__)
-    if (n >= 8 && widerregisters()) return lowestfourwide(prior, part, n);
-#endif
-    return lowestsum(prior, part, n);
-}
-
 // For each i < n, the way on from a bound, part[i] + further, kept in
 // cheapest[i] (the lower of the two) where the way there, before[i], and it
 // come within the ceiling.
@@ -412,7 +381,7 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
                 const std::size_t low = j == 2 ? start : std::min(from, stop);
                 const double* prior = &ways[static_cast<std::size_t>(j - 2) * endcount + low];
                 double& way = best[static_cast<std::size_t>(j)];
-                way = std::min(way, lowestwaysum(prior, piece.data() + (low - start), stop - low));
+                way = std::min(way, lowestsumwide(prior, piece.data() + (low - start), stop - low));
                 if (j == 2 || start > firstend) worst = std::max(worst, way);
             }
             if (piece[0] > worst + 1e-12 * std::max(1.0, worst)) break;
@@ -518,7 +487,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             for (std::size_t layer = 2; layer <= cuts; ++layer) {
                 // Only a first cut may lie below the first entry's end.
                 const std::size_t lo = layer == 2 ? 0 : std::min(p.firstend, below);
-                w[layer - 1] = std::min(w[layer - 2], lowestwaysum(&p.ways[(layer - 2) * endcount + lo], &toend[lo], below - lo));
+                w[layer - 1] = std::min(w[layer - 2], lowestsumwide(&p.ways[(layer - 2) * endcount + lo], &toend[lo], below - lo));
             }
         }
         return w[j - 1] - kWayslack * static_cast<double>(j);

@@ -23,4 +23,10 @@ inline double lowestsum(const double* a, const double* b, std::size_t n) {
     return std::min(std::min(m0, m1), std::min(m2, m3));
 }
 
+// The same lowest, taken with the processor's vector steps (four sums a step
+// with AVX2, two with SSE2). For sums that are never NaN and never -0 the
+// lowest is one number whichever order the sums are met in, so it is
+// lowestsum's.
+double lowestsumwide(const double* a, const double* b, std::size_t n);
+
 }  // namespace varno
