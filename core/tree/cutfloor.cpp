@@ -73,6 +73,7 @@
 #include "core/tree/impurity.h"
 #include "core/tree/logtable.h"
 #include "core/tree/lowestsum.h"
+#include "core/tree/processorsteps.h"
 #include "core/tree/unsetallocator.h"
 
 namespace varno {
@@ -309,8 +310,7 @@ std::atomic<bool> widestepsallowed{true};
 // allowed.
 bool widesteps() {
 #if VARNO_WIDESTEPS
-    static const bool machine = __builtin_cpu_supports("avx2");
-    return machine && widestepsallowed.load(std::memory_order_relaxed);
+    return hasavx2() && widestepsallowed.load(std::memory_order_relaxed);
 #else
     return false;
 #endif

@@ -29,6 +29,7 @@
 #include "core/tree/logtable.h"
 #include "core/tree/lowestsum.h"
 #include "core/tree/partcosts.h"
+#include "core/tree/processorsteps.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -182,18 +183,6 @@ constexpr double kWayslack = 1e-10;
 // Ends of the forward pass taken at a time.
 constexpr std::size_t kBlock = 64;
 
-#if defined(__x86_64__)
-// Whether the processor has the registers of four numbers (AVX2), which
-// the passes' inner loops use where they give the same bits.
-bool widerregisters() {
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return wide;
-}
-#endif
-
 // For each i < n, the way on from a bound, part[i] + further, kept in
 // cheapest[i] (the lower of the two) where the way there, before[i], and it
 // come within the ceiling.
@@ -226,7 +215,7 @@ inline void keepwithinonebyone(const double* before, const double* part, std::si
 void keepwithin(const double* before, const double* part, std::size_t n, double further, double ceiling,
                 double* cheapest) {
 #if defined(__x86_64__)
-    if (n >= 4 && widerregisters()) return keepwithinfourwide(before, part, n, further, ceiling, cheapest);
+    if (n >= 4 && hasavx2()) return keepwithinfourwide(before, part, n, further, ceiling, cheapest);
 #endif
     keepwithinonebyone(before, part, n, further, ceiling, cheapest);
 }

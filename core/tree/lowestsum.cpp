@@ -1,5 +1,7 @@
 #include "core/tree/lowestsum.h"
 
+#include "core/tree/processorsteps.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -10,14 +12,6 @@ namespace {
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 #if defined(__x86_64__)
-bool hasavx2() {
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return avx2;
-}
-
 [[gnu::target("avx2")]] double lowestfourwide(const double* a, const double* b, std::size_t n) {
     __m256d low0 = _mm256_set1_pd(kInfinite);
     __m256d low1 = low0;
