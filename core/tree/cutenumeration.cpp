@@ -87,7 +87,8 @@ Tcutchoice bestsinglecut(const Tkeyhistogram& histogram, std::span<const Tcutcan
 Tcutchoice Tcutsearch::enumerated(int m) const {
     if (m < 1 || candidates_.empty()) return {};
     const auto cuts = static_cast<std::size_t>(m);
-    const double first = candidates_.front().value;
+    const std::vector<Tcandidate>& candidates = listed();
+    const double first = candidates.front().value;
     std::vector<std::size_t> tuple(cuts + 1);   // list entries of positions 1..m
     std::vector<double> weight(cuts + 2);       // parts 1..m+1
     std::vector<double> spread(cuts + 2);
@@ -101,7 +102,7 @@ Tcutchoice Tcutsearch::enumerated(int m) const {
     };
     // The first part depends on the first cut alone.
     std::vector<double> firstweight, firstspread;
-    for (const Tcandidate& b1 : candidates_) {
+    for (const Tcandidate& b1 : candidates) {
         histogram_.range(lowest_, b1.reach, row);
         setpart(1);
         firstweight.push_back(weight[1]);
@@ -111,8 +112,8 @@ Tcutchoice Tcutsearch::enumerated(int m) const {
     // below b2 + 0.0001, less what the first took: with b1 below the lowest
     // bound, the first part's range lies inside it.
     const auto score = [&] {
-        const Tcandidate& b1 = candidates_[tuple[1]];
-        const std::size_t end2 = cuts >= 2 ? candidates_[tuple[2]].reach : highest_;
+        const Tcandidate& b1 = candidates[tuple[1]];
+        const std::size_t end2 = cuts >= 2 ? candidates[tuple[2]].reach : highest_;
         weight[1] = firstweight[tuple[1]];
         spread[1] = firstspread[tuple[1]];
         histogram_.range(b1.atmost, end2, std::max(lowest_, b1.atmost), std::min(b1.reach, end2), row);
@@ -132,23 +133,23 @@ Tcutchoice Tcutsearch::enumerated(int m) const {
     // come in odometer order. Fixing position j >= 2 fixes part j + 1: above
     // b(j) and at or above b(j) + 0.0001, below b(j+1) + 0.0001.
     const auto visit = [&](const auto& self, std::size_t j) -> void {
-        for (std::size_t entry = 0; entry < candidates_.size(); ++entry) {
-            const Tcandidate& b = candidates_[entry];
+        for (std::size_t entry = 0; entry < candidates.size(); ++entry) {
+            const Tcandidate& b = candidates[entry];
             if (j >= 2 && b.value < first) continue;
-            if (j < cuts && candidates_[tuple[j + 1]].value < b.value) continue;
+            if (j < cuts && candidates[tuple[j + 1]].value < b.value) continue;
             tuple[j] = entry;
             if (j == 1) {
                 score();
                 continue;
             }
-            const std::size_t end = j == cuts ? highest_ : candidates_[tuple[j + 1]].reach;
+            const std::size_t end = j == cuts ? highest_ : candidates[tuple[j + 1]].reach;
             histogram_.range(std::max(b.atmost, b.reach), end, row);
             setpart(j + 1);
             self(self, j - 1);
         }
     };
     visit(visit, cuts);
-    return choice(best, winner);
+    return choice(best, candidates, winner);
 }
 
 }  // namespace varno

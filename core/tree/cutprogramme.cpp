@@ -266,31 +266,28 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     auto p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
     const int layers = std::max(m, maxcuts_);
     p->layers = layers;
-    p->bounds = distinctreaches();
+    // The reaches never decrease along the candidates, so one walk gives
+    // the distinct ones and each candidate's bound; a bound's candidates
+    // are neighbours, put in list order.
+    const std::size_t n = candidates_.size();
+    p->bounds.reserve(n);
+    p->boundof.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0 || candidates_[i].reach != candidates_[i - 1].reach) p->bounds.push_back(candidates_[i].reach);
+        p->boundof[i] = p->bounds.size() - 1;
+    }
     const std::size_t count = p->bounds.size();
     p->groupstart.assign(count + 1, 0);
-    if (!byvalue_.empty()) {
-        // The reaches never decrease in ascending order, so one walk.
-        p->boundof.resize(candidates_.size());
-        std::size_t k = 0;
-        for (const std::size_t i : byvalue_) {
-            while (p->bounds[k] < candidates_[i].reach) ++k;
-            p->boundof[i] = k;
-        }
-    } else {
-        p->boundof.reserve(candidates_.size());
-        for (const Tcandidate& c : candidates_)
-            p->boundof.push_back(static_cast<std::size_t>(
-                std::lower_bound(p->bounds.begin(), p->bounds.end(), c.reach) - p->bounds.begin()));
-    }
     for (const std::size_t k : p->boundof) ++p->groupstart[k + 1];
     for (std::size_t k = 0; k < count; ++k) p->groupstart[k + 1] += p->groupstart[k];
-    p->members.resize(candidates_.size());
-    {
-        std::vector<std::size_t> next(p->groupstart.begin(), p->groupstart.end() - 1);
-        for (std::size_t i = 0; i < candidates_.size(); ++i) p->members[next[p->boundof[i]]++] = i;
-    }
-    const std::size_t first = p->boundof.front();
+    p->members.resize(n);
+    for (std::size_t i = 0; i < n; ++i) p->members[i] = i;
+    for (std::size_t k = 0; k < count; ++k)
+        if (p->groupstart[k + 1] - p->groupstart[k] > 1)
+            std::sort(p->members.begin() + static_cast<std::ptrdiff_t>(p->groupstart[k]),
+                      p->members.begin() + static_cast<std::ptrdiff_t>(p->groupstart[k + 1]),
+                      [this](std::size_t a, std::size_t b) { return listkeys_[a] < listkeys_[b]; });
+    const std::size_t first = p->boundof[firstentry_];
     p->firstbound = first;
     const auto width = static_cast<std::size_t>(layers + 1);
     const auto cost = [&](std::size_t lo, std::size_t hi) { return p->cost(lo, hi); };
@@ -431,7 +428,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     const auto cuts = static_cast<std::size_t>(m);
     // Nothing counted, or no criterion: every tuple scores 0.0 and the first wins.
     if (!(p.cost.total() > 0.0) || criterion_ < InformationGain || criterion_ > SquareRoot)
-        return choice(0.0, std::vector<std::size_t>(cuts, 0));
+        return programmedchoice(0.0, std::vector<std::size_t>(cuts, firstentry_));
 
     // Backward from the end, the bounds of each layer (cut position) that can
     // lie on a partition within the tolerance of the optimum, with the
@@ -680,17 +677,18 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         // From the second position on no value below the first entry's is
         // taken: such a value can only share the first entry's bound, and the
         // first entry, which comes before it and meets every constraint, wins.
-        std::size_t entry = candidates_.size();
+        const std::size_t none = candidates_.size();
+        std::size_t entry = none;
         for (const Toption& o : options)
             for (const std::size_t e : p.group(nodes[j][o.node])) {
-                if (e >= entry) break;
+                if (entry != none && !(listkeys_[e] < listkeys_[entry])) break;
                 if (j < cuts && candidates_[tuple[j + 1]].value < candidates_[e].value) continue;
                 entry = e;
                 break;
             }
         // Only a tolerance too tight for the data could leave no entry; the
         // enumeration is then the sure way.
-        if (entry == candidates_.size()) return enumerated(m);
+        if (entry == none) return enumerated(m);
         tuple[j] = entry;
         live.clear();
         for (const Toption& o : options)
@@ -699,7 +697,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
                 live.push_back(o.live);
             }
     }
-    return choice(best, std::vector<std::size_t>(tuple.begin() + 1, tuple.end()));
+    return programmedchoice(best, std::vector<std::size_t>(tuple.begin() + 1, tuple.end()));
 }
 
 }  // namespace varno

@@ -28,23 +28,16 @@ Tcutsearch::Tcutsearch(std::span<const double> keys, std::span<const int> classe
       maxcuts_(maxcuts),
       lowest_(histogram_.atmost(kLowestbound)),
       highest_(histogram_.below(kHighestbound + 0.0001)) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double v = values[i];
-        if (std::isnan(v)) continue;
-        candidates_.push_back({static_cast<int>(i), v, 0, 0});
-        if (v < kLowestbound || v > kHighestbound) programmable_ = false;
-    }
-    // The candidates' reaches in ascending order of value, one walk along
-    // the sorted keys: v + 0.0001 and v never decrease as v grows.
-    std::vector<std::size_t> ascending(candidates_.size());
-    for (std::size_t i = 0; i < ascending.size(); ++i) ascending[i] = i;
-    std::sort(ascending.begin(), ascending.end(),
-              [this](std::size_t a, std::size_t b) { return candidates_[a].value < candidates_[b].value; });
+    std::vector<Tcandidate> inlist;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isnan(values[i])) inlist.push_back({static_cast<int>(i), values[i], 0, 0});
+    fromlist(std::move(inlist));
+    // The candidates' reaches in one walk along the sorted keys: v + 0.0001
+    // and v never decrease as v grows.
     std::size_t below = 0;
     std::size_t atmost = 0;
     const std::size_t distinct = histogram_.size();
-    for (const std::size_t i : ascending) {
-        Tcandidate& c = candidates_[i];
+    for (Tcandidate& c : owncandidates_) {
         const double reach = c.value + 0.0001;
         while (below < distinct && histogram_.key(below) < reach) ++below;
         while (atmost < distinct && !(c.value < histogram_.key(atmost))) ++atmost;
@@ -60,11 +53,9 @@ Tcutsearch::Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candi
       weights_(classweights.begin(), classweights.end()),
       criterion_(criterion),
       maxcuts_(maxcuts),
-      candidates_(std::move(candidates)),
       lowest_(histogram_.atmost(kLowestbound)),
       highest_(histogram_.below(kHighestbound + 0.0001)) {
-    for (const Tcandidate& c : candidates_)
-        if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
+    fromlist(std::move(candidates));
 }
 
 Tcutsearch::Tcutsearch(Tascendinginput input, std::span<const double> classweights, int criterion, int maxcuts)
@@ -72,46 +63,111 @@ Tcutsearch::Tcutsearch(Tascendinginput input, std::span<const double> classweigh
       weights_(classweights.begin(), classweights.end()),
       criterion_(criterion),
       maxcuts_(maxcuts),
+      candidates_(input.ascending),
       lowest_(histogram_.atmost(kLowestbound)),
       highest_(histogram_.below(kHighestbound + 0.0001)) {
     const std::span<const Tcutcandidate> ascending = input.ascending;
-    // List order: by position, then by place in the ascending order, sorted
-    // as one whole number each (the position's order kept in its upper bits).
-    std::vector<std::uint64_t> listorder(ascending.size());
-    for (std::size_t i = 0; i < listorder.size(); ++i) {
+    // List order: by position, then by place in the order given, each as
+    // one whole number (the position's order kept in its upper bits).
+    std::vector<std::uint64_t> keys(ascending.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::uint32_t position = static_cast<std::uint32_t>(ascending[i].position) ^ 0x80000000u;
-        listorder[i] = std::uint64_t{position} << 32 | i;
+        keys[i] = std::uint64_t{position} << 32 | i;
     }
-    std::sort(listorder.begin(), listorder.end());
-    candidates_.reserve(ascending.size());
-    byvalue_.resize(ascending.size());
-    for (std::size_t r = 0; r < listorder.size(); ++r) {
-        const auto i = static_cast<std::size_t>(listorder[r] & 0xffffffffu);
-        const Tcutcandidate& c = ascending[i];
-        candidates_.push_back({static_cast<int>(r), c.value, c.reach, c.atmost});
-        byvalue_[i] = r;
-        if (c.value < kLowestbound || c.value > kHighestbound) programmable_ = false;
-    }
-    // The ascending order is taken as it comes only where it is one: values
-    // and reaches never decrease along it.
-    for (std::size_t i = 1; i < ascending.size(); ++i)
-        if (ascending[i].value < ascending[i - 1].value || ascending[i].reach < ascending[i - 1].reach) {
-            byvalue_.clear();
-            break;
+    // The entries are read as they come where they are in ascending order:
+    // values and reaches never decrease along them.
+    bool ascends = true;
+    for (std::size_t i = 1; i < ascending.size() && ascends; ++i)
+        ascends = !(ascending[i].value < ascending[i - 1].value || ascending[i].reach < ascending[i - 1].reach);
+    if (!ascends) {
+        std::vector<std::size_t> order(ascending.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const Tcutcandidate& x = ascending[a];
+            const Tcutcandidate& y = ascending[b];
+            if (x.value != y.value) return x.value < y.value;
+            return x.reach != y.reach ? x.reach < y.reach : keys[a] < keys[b];
+        });
+        std::vector<std::uint64_t> sortedkeys;
+        sortedkeys.reserve(order.size());
+        owncandidates_.reserve(order.size());
+        for (const std::size_t i : order) {
+            owncandidates_.push_back(ascending[i]);
+            sortedkeys.push_back(keys[i]);
         }
+        keys = std::move(sortedkeys);
+        candidates_ = owncandidates_;
+    }
+    setlistorder(std::move(keys), true);
 }
 
 Tcutsearch::~Tcutsearch() = default;
 
-Tcutchoice Tcutsearch::choice(double merit, const std::vector<std::size_t>& tuple) const {
+void Tcutsearch::fromlist(std::vector<Tcandidate> inlist) {
+    std::vector<std::size_t> order(inlist.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return inlist[a].value != inlist[b].value ? inlist[a].value < inlist[b].value : a < b;
+    });
+    std::vector<std::uint64_t> keys;
+    keys.reserve(order.size());
+    owncandidates_.reserve(order.size());
+    for (const std::size_t i : order) {
+        owncandidates_.push_back(inlist[i]);
+        keys.push_back(i);
+    }
+    candidates_ = owncandidates_;
+    setlistorder(std::move(keys), false);
+}
+
+void Tcutsearch::setlistorder(std::vector<std::uint64_t> keys, bool places) {
+    listkeys_ = std::move(keys);
+    places_ = places;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (listkeys_[i] < listkeys_[firstentry_]) firstentry_ = i;
+        const double v = candidates_[i].value;
+        if (v < kLowestbound || v > kHighestbound) programmable_ = false;
+    }
+}
+
+const std::vector<Tcutcandidate>& Tcutsearch::listed() const {
+    if (listed_) return *listed_;
+    std::vector<std::size_t> order(candidates_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return listkeys_[a] < listkeys_[b]; });
+    std::vector<Tcandidate> inlist;
+    inlist.reserve(order.size());
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        inlist.push_back(candidates_[order[r]]);
+        if (places_) inlist.back().position = static_cast<int>(r);
+    }
+    listed_ = std::move(inlist);
+    return *listed_;
+}
+
+int Tcutsearch::positionof(std::size_t i) const {
+    if (!places_) return candidates_[i].position;
+    std::size_t place = 0;
+    for (const std::uint64_t key : listkeys_) place += key < listkeys_[i] ? 1 : 0;
+    return static_cast<int>(place);
+}
+
+Tcutchoice Tcutsearch::choice(double merit, std::span<const Tcandidate> from,
+                              const std::vector<std::size_t>& tuple) const {
     Tcutchoice result;
     result.merit = merit;
     result.cuts.push_back(kLowestbound);
     for (const std::size_t t : tuple) {
-        result.cuts.push_back(candidates_[t].value);
-        result.positions.push_back(candidates_[t].position);
+        result.cuts.push_back(from[t].value);
+        result.positions.push_back(from[t].position);
     }
     result.cuts.push_back(kHighestbound);
+    return result;
+}
+
+Tcutchoice Tcutsearch::programmedchoice(double merit, const std::vector<std::size_t>& tuple) const {
+    Tcutchoice result = choice(merit, candidates_, tuple);
+    for (std::size_t j = 0; j < tuple.size(); ++j) result.positions[j] = positionof(tuple[j]);
     return result;
 }
 
@@ -128,59 +184,55 @@ const Tcutsearch::Tvalueorder& Tcutsearch::valueorder() const {
     Tvalueorder order;
     // From the second position on the values are not below the first entry's
     // and never decrease; the first position takes any value up to the second's.
-    std::vector<double> sorted;
-    sorted.reserve(candidates_.size());
-    if (!byvalue_.empty()) {
-        for (const std::size_t i : byvalue_) sorted.push_back(candidates_[i].value);
-    } else {
-        for (const Tcandidate& c : candidates_) sorted.push_back(c.value);
-        std::sort(sorted.begin(), sorted.end());
-    }
-    const double first = candidates_.empty() ? 0.0 : candidates_.front().value;
-    order.from = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), first) - sorted.begin());
-    // Entries of sorted at or below each value from `from` on: equal values
-    // are neighbours, so one walk down from the top.
-    std::vector<std::size_t> atorbelow(sorted.size());
-    for (std::size_t i = sorted.size(); i-- > 0;)
-        atorbelow[i] = i + 1 < sorted.size() && !(sorted[i] < sorted[i + 1]) ? atorbelow[i + 1] : i + 1;
-    order.upto.assign(atorbelow.begin() + static_cast<std::ptrdiff_t>(order.from), atorbelow.end());
-    order.boundaries = static_cast<double>(distinctreaches().size());
+    const std::size_t n = candidates_.size();
+    const double first = n == 0 ? 0.0 : candidates_[firstentry_].value;
+    order.from = static_cast<std::size_t>(
+        std::partition_point(candidates_.begin(), candidates_.end(), [first](const Tcandidate& c) { return c.value < first; }) -
+        candidates_.begin());
+    // Candidates at or below each value from `from` on: equal values are
+    // neighbours, so one walk down from the top.
+    order.upto.resize(n - order.from);
+    for (std::size_t i = n; i-- > order.from;)
+        order.upto[i - order.from] =
+            i + 1 < n && !(candidates_[i].value < candidates_[i + 1].value) ? order.upto[i + 1 - order.from] : i + 1;
+    double boundaries = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || candidates_[i].reach != candidates_[i - 1].reach) boundaries += 1.0;
+    order.boundaries = boundaries;
     valueorder_ = std::move(order);
     return *valueorder_;
-}
-
-std::vector<std::size_t> Tcutsearch::distinctreaches() const {
-    std::vector<std::size_t> reaches;
-    reaches.reserve(candidates_.size());
-    if (!byvalue_.empty()) {
-        for (const std::size_t i : byvalue_)
-            if (reaches.empty() || reaches.back() != candidates_[i].reach) reaches.push_back(candidates_[i].reach);
-        return reaches;
-    }
-    for (const Tcandidate& c : candidates_) reaches.push_back(c.reach);
-    std::sort(reaches.begin(), reaches.end());
-    reaches.erase(std::unique(reaches.begin(), reaches.end()), reaches.end());
-    return reaches;
 }
 
 double Tcutsearch::scoredcount(int m) const {
     if (m < 1 || candidates_.empty()) return 0.0;
     const auto all = static_cast<double>(candidates_.size());
     if (m == 1) return all;
-    const Tvalueorder& order = valueorder();
-    const std::vector<std::size_t>& upto = order.upto;
-    const std::size_t from = order.from;
-    std::vector<double> ways;        // tuples ending at each value, so far
-    ways.reserve(upto.size());
-    for (const std::size_t u : upto) ways.push_back(static_cast<double>(u));
-    std::vector<double> sums(ways.size() + 1, 0.0);
-    for (int j = 3; j <= m; ++j) {
-        for (std::size_t i = 0; i < ways.size(); ++i) sums[i + 1] = sums[i] + ways[i];
-        for (std::size_t i = 0; i < ways.size(); ++i) ways[i] = sums[upto[i] - from];
+    valueorder();
+    Tvalueorder& order = *valueorder_;
+    // Made for every m up to the most asked for at once, each as a count of
+    // its own would make it.
+    std::vector<double>& scored = order.scored;   // from m = 2 on
+    const auto asked = static_cast<std::size_t>(m) - 1;
+    if (scored.size() < asked) {
+        scored.clear();
+        const std::vector<std::size_t>& upto = order.upto;
+        const std::size_t from = order.from;
+        std::vector<double> ways;        // tuples ending at each value, so far
+        ways.reserve(upto.size());
+        for (const std::size_t u : upto) ways.push_back(static_cast<double>(u));
+        std::vector<double> sums(ways.size() + 1, 0.0);
+        const int most = std::max(m, maxcuts_);
+        for (int j = 2; j <= most; ++j) {
+            if (j >= 3) {
+                for (std::size_t i = 0; i < ways.size(); ++i) sums[i + 1] = sums[i] + ways[i];
+                for (std::size_t i = 0; i < ways.size(); ++i) ways[i] = sums[upto[i] - from];
+            }
+            double total = 0.0;
+            for (const double w : ways) total += w;
+            scored.push_back(total);
+        }
     }
-    double total = 0.0;
-    for (const double w : ways) total += w;
-    return total;
+    return scored[asked - 1];
 }
 
 bool Tcutsearch::programmes(int m, Tcutway way) const {

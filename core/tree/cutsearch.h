@@ -19,6 +19,7 @@
 // sorted class histograms, or an exact dynamic programme over the partitions
 // the cut values can make, which stays fast when the tuples are many.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -82,11 +83,12 @@ public:
     // value list, in list order, with their reaches over it.
     Tcutsearch(Tkeyhistogram histogram, std::vector<Tcutcandidate> candidates, std::span<const double> classweights,
                int criterion, int maxcuts = 0);
-    // The same from a histogram the caller keeps while the search lives, and
-    // the usable entries in ascending order of value, each with its reaches
-    // and, as its position, its place in list order (Tvaluememo::cuts): the
-    // histogram is not copied, and what the search reads in ascending order
-    // is read from the entries as they come rather than sorted.
+    // The same from a histogram and the usable entries in ascending order
+    // of value, each with its reaches and, as its position, its place in
+    // list order (Tvaluememo::cuts), both of which the caller keeps while
+    // the search lives: neither is copied, and the search reads the entries
+    // in the order they come, putting them in list order only where the
+    // enumeration or a choice needs it.
     struct Tascendinginput {
         const Tkeyhistogram& histogram;
         std::span<const Tcutcandidate> ascending;
@@ -130,34 +132,53 @@ private:
 
     // What the choice of a way reads for every m, made once.
     struct Tvalueorder {
-        std::size_t from = 0;              // candidates' sorted values below the first entry's
-        std::vector<std::size_t> upto;     // from `from` on: sorted values at or below each
+        std::size_t from = 0;              // candidates' values below the first entry's
+        std::vector<std::size_t> upto;     // from `from` on: candidates' values at or below each
         double boundaries = 0.0;           // distinct reaches
+        std::vector<double> scored;        // the tuples of m cuts scored, for each m made so far
     };
 
-    Tcutchoice choice(double merit, const std::vector<std::size_t>& tuple) const;
+    // The candidates from their list order: put in ascending order, each
+    // keyed by its place in the list.
+    void fromlist(std::vector<Tcandidate> inlist);
+    // Takes the candidates' list keys, and where `places` is set gives a
+    // choice the candidates' places in list order as its positions.
+    void setlistorder(std::vector<std::uint64_t> keys, bool places);
+    // The candidates in list order, each with the position a choice gives
+    // it, made when the enumeration first asks.
+    const std::vector<Tcandidate>& listed() const;
+    // The position a choice gives candidate i (counted where it is a place).
+    int positionof(std::size_t i) const;
+    Tcutchoice choice(double merit, std::span<const Tcandidate> from, const std::vector<std::size_t>& tuple) const;
+    // The choice of the candidates in tuple.
+    Tcutchoice programmedchoice(double merit, const std::vector<std::size_t>& tuple) const;
     const Tvalueorder& valueorder() const;
     // Every class weight is a whole number and the weights of `total` stay
     // whole numbers a double holds exactly.
     bool wholeweights(double total) const;
     const Tpasses& passes(int m) const;
-    // The distinct reaches of the candidates, ascending.
-    std::vector<std::size_t> distinctreaches() const;
 
     Tkeyhistogram ownhistogram_;           // unless the caller keeps it
     const Tkeyhistogram& histogram_;
     std::vector<double> weights_;
     int criterion_;
     int maxcuts_;
-    std::vector<Tcandidate> candidates_;   // the usable values in list order
-    // The candidates in ascending order of value, where the caller gave
-    // them so; empty otherwise.
-    std::vector<std::size_t> byvalue_;
+    std::vector<Tcandidate> owncandidates_;   // unless the caller's entries are read as they come
+    // The usable values in ascending order of value (so their reaches
+    // never decrease either).
+    std::span<const Tcandidate> candidates_;
+    // By candidate, a number whose order among them is the list order.
+    std::vector<std::uint64_t> listkeys_;
+    std::size_t firstentry_ = 0;           // the candidate first in list order
+    // A choice's positions are the candidates' places in list order (rather
+    // than their own positions).
+    bool places_ = false;
     std::size_t lowest_;                   // distinct keys at or below kLowestbound
     std::size_t highest_;                  // distinct keys below kHighestbound + 0.0001
     bool programmable_ = true;
     mutable std::shared_ptr<const Tpasses> passes_;   // of the largest m asked so far
     mutable std::optional<Tvalueorder> valueorder_;
+    mutable std::optional<std::vector<Tcandidate>> listed_;
 };
 
 }  // namespace varno
