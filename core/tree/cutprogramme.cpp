@@ -47,8 +47,23 @@ constexpr double kInfinite = std::numeric_limits<double>::infinity();
 class Tapproxcost {
 public:
     Tapproxcost(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
-                std::size_t highest)
-        : histogram_(histogram), criterion_(criterion), classes_(static_cast<std::size_t>(histogram.classes())) {
+                std::size_t highest) {
+        reset(histogram, weights, criterion, lowest, highest);
+    }
+    // The costs of another search, in the room of these.
+    void reset(const Tkeyhistogram& histogram, std::span<const double> weights, int criterion, std::size_t lowest,
+               std::size_t highest) {
+        histogram_ = &histogram;
+        criterion_ = criterion;
+        classes_ = static_cast<std::size_t>(histogram.classes());
+        unit_ = true;
+        total_ = 0.0;
+        share_ = 0.0;
+        weights_.clear();
+        xlogs_.clear();
+        xlogx_.clear();
+        table_.reset();
+        nlogn_ = nullptr;
         std::int64_t all = 0;
         for (std::size_t c = 0; c < classes_; ++c) {
             const double w = classweight(weights, static_cast<int>(c) + 1);
@@ -97,13 +112,13 @@ public:
     double operator()(std::size_t lo, std::size_t hi) const {
         if (hi <= lo) return 0.0;
         if (criterion_ == InformationGain && unit_) {
-            const std::int32_t* bottom = histogram_.counts(lo);
-            const std::int32_t* top = histogram_.counts(hi);
+            const std::int32_t* bottom = histogram_->counts(lo);
+            const std::int32_t* top = histogram_->counts(hi);
             if (classes_ == 2) return informationpart<2>(nlogn_, share_, 2, bottom, top);
             if (classes_ == 4) return informationpart<4>(nlogn_, share_, 4, bottom, top);
             return informationpart(nlogn_, share_, classes_, bottom, top);
         }
-        return between(histogram_.counts(lo), histogram_.counts(hi));
+        return between(histogram_->counts(lo), histogram_->counts(hi));
     }
 
     // The parts from each of n rows of class counts (side by side from
@@ -152,9 +167,9 @@ private:
         informationparts({nlogn_, share_, classes_}, bottoms, n, top, out);
     }
 
-    const Tkeyhistogram& histogram_;
-    int criterion_;
-    std::size_t classes_;
+    const Tkeyhistogram* histogram_ = nullptr;
+    int criterion_ = 0;
+    std::size_t classes_ = 0;
     bool unit_ = true;
     double total_ = 0.0;
     double share_ = 0.0;   // 1 / total_: a multiplication is much cheaper than a division
@@ -224,6 +239,38 @@ void addunique(std::vector<double>& set, double v) {
     if (std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
 }
 
+// One step of the exact stage from a node of one layer into a node of the
+// next, with its part.
+struct Tstep {
+    std::size_t from;
+    Tpart part;
+};
+// The running sums a node holds on a way to the best merit, of one total.
+struct Tlive {
+    std::size_t total;
+    Tsums sums;
+};
+// A node of the layer below on such a way.
+struct Toption {
+    std::size_t node;
+    Tlive live;
+};
+
+// The programme's working room, every entry written before it is read.
+struct Tprogrammeroom {
+    std::vector<double> endcost, refined, toend, cheapest, last, classweights, row, approx, totals;
+    std::vector<unsigned char> isrefined;
+    std::vector<std::vector<std::size_t>> nodes;
+    std::vector<std::vector<double>> onward;
+    std::vector<Tstep> allsteps;
+    std::vector<std::size_t> firststep, layerstart, nodebase, tuple;
+    std::vector<std::int32_t> startcounts;
+    std::vector<std::vector<Tsums>> held;
+    std::vector<std::vector<std::size_t>> heldstart;
+    std::vector<Tlive> live;
+    std::vector<Toption> options;
+};
+
 }  // namespace
 
 struct Tcutsearch::Tpasses {
@@ -263,7 +310,22 @@ struct Tcutsearch::Tpasses {
 
 const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     if (passes_ && passes_->layers >= m) return *passes_;
-    auto p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
+    // The passes of a search that has ended are made again in their room,
+    // which the thread keeps, so that a growing tree does not allocate them
+    // at every feature; while a search holds them, another makes its own.
+    thread_local std::shared_ptr<Tpasses> kept;
+    std::shared_ptr<Tpasses> p;
+    if (kept && kept.use_count() == 1) {
+        p = kept;
+        p->cost.reset(histogram_, weights_, criterion_, lowest_, highest_);
+        p->bounds.clear();
+        p->boundcounts.clear();
+        p->ends.clear();
+        p->endcounts.clear();
+    } else {
+        p = std::make_shared<Tpasses>(histogram_, weights_, criterion_, lowest_, highest_);
+        if (!kept) kept = p;
+    }
     const int layers = std::max(m, maxcuts_);
     p->layers = layers;
     // The reaches never decrease along the candidates, so one walk gives
@@ -340,10 +402,13 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     const std::size_t endcount = ends.size();
     std::vector<double>& ways = p->ways;
     ways.assign(static_cast<std::size_t>(layers) * endcount, kInfinite);
-    std::vector<double> piece(kBlock);
+    // Room of the pass's own, kept by the thread (a pass runs to its end
+    // before the thread starts another).
+    thread_local std::vector<double> piece, best;
+    piece.resize(kBlock);
     const auto firstend = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), first) - ends.begin());
     p->firstend = firstend;
-    std::vector<double> best(width);
+    best.resize(width);
     for (std::size_t e = 0; e < endcount; ++e) {
         const std::size_t k = ends[e];
         const std::int32_t* top = &endcounts[e * classes];
@@ -426,6 +491,10 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     if (!programmable_) return enumerated(m);
     const Tpasses& p = passes(m);
     const auto cuts = static_cast<std::size_t>(m);
+    // The working room is the thread's, kept from one search to the next
+    // (the programme runs to its end before the thread starts another), so
+    // that a growing tree does not allocate it for every search.
+    thread_local Tprogrammeroom room;
     // Nothing counted, or no criterion: every tuple scores 0.0 and the first wins.
     if (!(p.cost.total() > 0.0) || criterion_ < InformationGain || criterion_ > SquareRoot)
         return programmedchoice(0.0, std::vector<std::size_t>(cuts, firstentry_));
@@ -438,7 +507,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     const std::size_t count = p.bounds.size();
     const std::size_t lowestfirst = cuts == 1 ? 0 : p.firstbound;
     const auto classes = static_cast<std::size_t>(histogram_.classes());
-    std::vector<double> endcost(count, kInfinite);
+    std::vector<double>& endcost = room.endcost;
+    endcost.assign(count, kInfinite);
     double optimum = kInfinite;
     for (std::size_t k = lowestfirst; k < count; ++k) {
         endcost[k] = p.cost(p.bounds[k], highest_);
@@ -456,9 +526,11 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     // less, so it is kept wherever such a partition could go through it.
     const bool refine = p.cost.closetoexact();
     const std::size_t endcount = p.ends.size();
-    std::vector<double> refined;          // [a * cuts + j - 1], made for a bound when first asked
-    std::vector<unsigned char> isrefined;
-    std::vector<double> toend(endcount);   // the parts from each end up to a bound
+    std::vector<double>& refined = room.refined;          // [a * cuts + j - 1], made for a bound when first asked
+    refined.clear();
+    std::vector<unsigned char>& isrefined = room.isrefined;
+    std::vector<double>& toend = room.toend;   // the parts from each end up to a bound
+    toend.resize(endcount);
     const auto wayto = [&](std::size_t a, std::size_t j) {
         if (refined.empty()) {
             refined.resize(count * cuts);
@@ -481,15 +553,23 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     const auto kept = [&](std::size_t a, std::size_t j, double on) {
         return !(refine && j >= 2 && p.inrun[a]) || wayto(a, j) + on <= ceiling;
     };
-    std::vector<std::vector<std::size_t>> nodes(cuts + 2);
-    std::vector<std::vector<double>> onward(cuts + 2);
+    std::vector<std::vector<std::size_t>>& nodes = room.nodes;
+    std::vector<std::vector<double>>& onward = room.onward;
+    if (nodes.size() < cuts + 2) nodes.resize(cuts + 2);
+    if (onward.size() < cuts + 2) onward.resize(cuts + 2);
+    for (std::size_t j = 0; j < cuts + 2; ++j) {
+        nodes[j].clear();
+        onward[j].clear();
+    }
     for (std::size_t k = lowestfirst; k < count; ++k)
         if (p.before(k, m) + endcost[k] <= ceiling && kept(k, cuts, endcost[k])) {
             nodes[cuts].push_back(k);
             onward[cuts].push_back(endcost[k]);
         }
-    std::vector<double> cheapest(count);
-    std::vector<double> last(count);   // the parts from each bound up to b
+    std::vector<double>& cheapest = room.cheapest;
+    cheapest.resize(count);
+    std::vector<double>& last = room.last;   // the parts from each bound up to b
+    last.resize(count);
     for (std::size_t j = cuts - 1; j >= 1; --j) {
         std::fill(cheapest.begin(), cheapest.end(), kInfinite);
         const std::size_t from = j == 1 ? 0 : p.firstbound;
@@ -533,9 +613,11 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         return criterion_ == GiniIndex ? 1.0 : 0.0;
     };
     // Each class's weight, as partweight reads it.
-    std::vector<double> classweights(classes);
+    std::vector<double>& classweights = room.classweights;
+    classweights.resize(classes);
     for (std::size_t c = 0; c < classes; ++c) classweights[c] = classweight(weights_, static_cast<int>(c) + 1);
-    std::vector<double> row(classes);
+    std::vector<double>& row = room.row;
+    row.resize(classes);
     // The part of the keys lo..hi - 1 as histogram_.range and partweight
     // make it: the same counts, the same products summed in class order.
     const auto exact = [&](std::size_t lo, std::size_t hi) {
@@ -550,15 +632,15 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     };
     // Every step within the tolerance from layer j - 1 into each node of
     // layer j, with its part, made once: stepsinto(j, to) lists them.
-    struct Tstep {
-        std::size_t from;
-        Tpart part;
-    };
-    std::vector<Tstep> allsteps;
-    std::vector<std::size_t> firststep;   // per node of every layer from 1 on, in order, and one past the last
-    std::vector<std::size_t> layerstart(cuts + 2, 0);
-    std::vector<std::int32_t> startcounts;   // the class counts below each start of layer j - 1, side by side
-    std::vector<double> approx(count + 1);   // the parts' costs from those starts, as p.cost makes them
+    std::vector<Tstep>& allsteps = room.allsteps;
+    allsteps.clear();
+    std::vector<std::size_t>& firststep = room.firststep;   // per node of every layer from 1 on, in order, and one past the last
+    firststep.clear();
+    std::vector<std::size_t>& layerstart = room.layerstart;
+    layerstart.assign(cuts + 2, 0);
+    std::vector<std::int32_t>& startcounts = room.startcounts;   // the class counts below each start of layer j - 1, side by side
+    std::vector<double>& approx = room.approx;   // the parts' costs from those starts, as p.cost makes them
+    approx.resize(count + 1);
     for (std::size_t j = 1; j <= cuts + 1; ++j) {
         layerstart[j] = firststep.size();
         const bool within = j >= 2 && j <= cuts;
@@ -599,7 +681,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
 
     // Every total weight the partitions can reach. With whole-number class
     // weights every sum of part weights is exact, so there is one.
-    std::vector<double> totals;
+    std::vector<double>& totals = room.totals;
+    totals.clear();
     if (wholeweights(std::max(p.cost.total(), 0.0))) {
         histogram_.range(lowest_, highest_, row);
         totals.push_back(partweight(row, weights_));
@@ -618,10 +701,17 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     // Per total, the running sums each node can hold, and the lowest merit:
     // held[t] lists those of every node of every layer, in order, each
     // node's from heldstart[t][node], where node counts from layer 0's.
-    std::vector<std::size_t> nodebase(cuts + 2, 0);   // the first node of each layer
+    std::vector<std::size_t>& nodebase = room.nodebase;   // the first node of each layer
+    nodebase.assign(cuts + 2, 0);
     for (std::size_t j = 1; j <= cuts + 1; ++j) nodebase[j] = nodebase[j - 1] + nodes[j - 1].size();
-    std::vector<std::vector<Tsums>> held(totals.size());
-    std::vector<std::vector<std::size_t>> heldstart(totals.size());
+    std::vector<std::vector<Tsums>>& held = room.held;
+    std::vector<std::vector<std::size_t>>& heldstart = room.heldstart;
+    if (held.size() < totals.size()) held.resize(totals.size());
+    if (heldstart.size() < totals.size()) heldstart.resize(totals.size());
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        held[t].clear();
+        heldstart[t].clear();
+    }
     const auto heldat = [&](std::size_t t, std::size_t j, std::size_t node) {
         const std::vector<std::size_t>& starts = heldstart[t];
         const std::size_t n = nodebase[j] + node;
@@ -632,7 +722,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
         std::vector<Tsums>& sums = held[t];
         std::vector<std::size_t>& starts = heldstart[t];
         sums.push_back(Tsums{0.0, 0.0});
-        starts = {0, 1};
+        starts.push_back(0);
+        starts.push_back(1);
         for (std::size_t j = 1; j <= cuts + 1; ++j)
             for (std::size_t to = 0; to < nodes[j].size(); ++to) {
                 const std::size_t first = sums.size();
@@ -652,24 +743,19 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     }
 
     // Rebuild the first tuple of the best merit, from the last position down.
-    struct Tlive {
-        std::size_t total;
-        Tsums sums;
-    };
-    std::vector<Tlive> live;
+    std::vector<Tlive>& live = room.live;
+    live.clear();
     for (std::size_t t = 0; t < totals.size(); ++t) {
         const auto last = heldat(t, cuts + 1, 0);
         if (std::find(last.begin(), last.end(), Tsums{totals[t], best}) != last.end())
             live.push_back({t, Tsums{totals[t], best}});
     }
     std::size_t at = 0;   // the node of layer j + 1 the tuple goes through
-    std::vector<std::size_t> tuple(cuts + 1);
+    std::vector<std::size_t>& tuple = room.tuple;
+    tuple.assign(cuts + 1, 0);
     for (std::size_t j = cuts; j >= 1; --j) {
-        struct Toption {
-            std::size_t node;
-            Tlive live;
-        };
-        std::vector<Toption> options;
+        std::vector<Toption>& options = room.options;
+        options.clear();
         for (const Tstep& step : stepsinto(j + 1, at))
             for (const Tlive& l : live)
                 for (const Tsums& s : heldat(l.total, j, step.from))
