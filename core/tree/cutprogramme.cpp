@@ -258,7 +258,7 @@ struct Toption {
 
 // The programme's working room, every entry written before it is read.
 struct Tprogrammeroom {
-    std::vector<double> endcost, refined, toend, cheapest, last, classweights, row, approx, totals;
+    std::vector<double> refined, toend, cheapest, last, classweights, row, approx, totals;
     std::vector<unsigned char> isrefined;
     std::vector<std::vector<std::size_t>> nodes;
     std::vector<std::vector<double>> onward;
@@ -298,6 +298,10 @@ struct Tcutsearch::Tpasses {
     std::vector<std::size_t> ends;
     std::vector<std::int32_t> endcounts;
     std::vector<double> ways;
+    std::vector<double> endcost;             // by bound: the last part, from it to the end
+    // By number of parts j from 1: the lowest way of j parts to an end with
+    // the last part to the end, the optimum the programme of j cuts starts from.
+    std::vector<double> optimum;
     std::size_t firstend = 0;                // the ends below the first entry's bound
 
     std::span<const std::size_t> group(std::size_t k) const {
@@ -462,6 +466,18 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
             for (std::size_t j = 2; j <= static_cast<std::size_t>(layers); ++j)
                 p->prefixcost[j * count + k] = p->prefixcost[j * count + end];
     }
+    // The last parts and the optima, which every floor and programme of
+    // these passes reads. From the second cut on no bound below the first
+    // entry's is a cut.
+    p->endcost.resize(count);
+    for (std::size_t k = 0; k < count; ++k) p->endcost[k] = cost(p->bounds[k], highest_);
+    p->optimum.assign(width, kInfinite);
+    for (std::size_t j = 1; j < width; ++j) {
+        const std::size_t lowestfirst = j == 1 ? 0 : first;
+        double& optimum = p->optimum[j];
+        for (std::size_t k = lowestfirst; k < count; ++k)
+            if (!p->inrun[k]) optimum = std::min(optimum, p->before(k, static_cast<int>(j)) + p->endcost[k]);
+    }
     passes_ = std::move(p);
     return *passes_;
 }
@@ -474,16 +490,11 @@ double Tcutsearch::passfloor(int m) const {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     if (m < 1 || candidates_.empty() || !programmable_ || !passes_ || passes_->layers < m) return kNone;
     if (!floorscovered(weights_, histogram_.classes(), criterion_)) return kNone;
-    const Tpasses& p = *passes_;
     // The costs are those of the parts in the x log2 x forms, and the ways
     // to each end outside runs the cheapest (a cheapest partition cuts only
     // there): their cheapest with the last part is the optimum programmed()
     // starts from.
-    const std::size_t lowestfirst = m == 1 ? 0 : p.firstbound;
-    double optimum = kInfinite;
-    for (std::size_t k = lowestfirst; k < p.bounds.size(); ++k)
-        if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + p.cost(p.bounds[k], highest_));
-    return meritfloor(optimum, histogram_.classes(), criterion_);
+    return meritfloor(passes_->optimum[static_cast<std::size_t>(m)], histogram_.classes(), criterion_);
 }
 
 Tcutchoice Tcutsearch::programmed(int m) const {
@@ -507,13 +518,8 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     const std::size_t count = p.bounds.size();
     const std::size_t lowestfirst = cuts == 1 ? 0 : p.firstbound;
     const auto classes = static_cast<std::size_t>(histogram_.classes());
-    std::vector<double>& endcost = room.endcost;
-    endcost.assign(count, kInfinite);
-    double optimum = kInfinite;
-    for (std::size_t k = lowestfirst; k < count; ++k) {
-        endcost[k] = p.cost(p.bounds[k], highest_);
-        if (!p.inrun[k]) optimum = std::min(optimum, p.before(k, m) + endcost[k]);
-    }
+    const std::vector<double>& endcost = p.endcost;
+    const double optimum = p.optimum[cuts];
     const double ceiling = optimum + 1e-9 * std::max(1.0, optimum);
     // A bound in a run has for its ways only the ways to the end below it:
     // bounds from below, which keep many bounds that no partition within the
