@@ -468,9 +468,10 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
     }
     // The last parts and the optima, which every floor and programme of
     // these passes reads. From the second cut on no bound below the first
-    // entry's is a cut.
+    // entry's is a cut. No bound lies above the end (every value is within
+    // the bounds), so each last part is the one p->cost makes.
     p->endcost.resize(count);
-    for (std::size_t k = 0; k < count; ++k) p->endcost[k] = cost(p->bounds[k], highest_);
+    p->cost.fromeach(p->boundcounts.data(), count, histogram_.counts(highest_), p->endcost.data());
     p->optimum.assign(width, kInfinite);
     for (std::size_t j = 1; j < width; ++j) {
         const std::size_t lowestfirst = j == 1 ? 0 : first;
