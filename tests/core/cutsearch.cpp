@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,6 +288,55 @@ TEST(Cutsearch, AscendingEntriesGiveTheSearchOfTheList) {
             same(reference.enumerated(m), search.enumerated(m), "enumerated");
             same(reference.programmed(m), search.programmed(m), "programmed");
             same(reference.best(m), search.best(m), "best");
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The thread keeps the programme's passes and working room from one search
+// to the next. Searches of sets of every size, class count, criterion and
+// number of cuts give the same floors and programmed choices, bit for bit,
+// made one after another in one order, in the other order, and while
+// another search holds its passes.
+TEST(Cutsearch, ASearchGivesTheSameWhateverTheThreadSearchedBefore) {
+    std::mt19937 random(2741);
+    std::vector<Tfeatureset> sets;
+    std::vector<int> mosts;
+    for (int i = 0; i < 400; ++i) {
+        sets.push_back(randomset(random, i % 3 == 0 ? 40 : 12));
+        mosts.push_back(1 + static_cast<int>(random() % 5u));
+    }
+    struct Tfound {
+        std::vector<double> floors;
+        std::vector<Tcutchoice> choices;
+    };
+    const auto search = [&](std::size_t i) {
+        Tfound found;
+        const Tcutsearch search = searchof(sets[i], mosts[i]);
+        search.makepasses();
+        for (int m = 1; m <= mosts[i]; ++m) {
+            found.floors.push_back(search.passfloor(m));
+            found.choices.push_back(search.programmed(m));
+        }
+        return found;
+    };
+    std::vector<Tfound> alone;
+    for (std::size_t i = 0; i < sets.size(); ++i) alone.push_back(search(i));
+    // Backwards, the first half beside a search that holds its passes.
+    const Tfeatureset& held = sets[0];
+    std::optional<Tcutsearch> holder;
+    holder.emplace(held.keys, held.classes, held.values, held.weights, held.classcount, held.criterion, 5);
+    holder->makepasses();
+    for (std::size_t i = sets.size(); i-- > 0;) {
+        if (i == sets.size() / 2) holder.reset();
+        if (holder) holder->programmed(2);
+        const Tfound again = search(i);
+        const std::string what = describe(sets[i], mosts[i]);
+        ASSERT_EQ(again.choices.size(), alone[i].choices.size());
+        for (std::size_t m = 0; m < again.choices.size(); ++m) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(alone[i].floors[m]), std::bit_cast<std::uint64_t>(again.floors[m]))
+                << m + 1 << what;
+            expectsame(alone[i].choices[m], again.choices[m], "programmed, " + std::to_string(m + 1) + "\n" + what);
         }
         if (HasFailure()) return;
     }
