@@ -378,9 +378,12 @@ const Tcutsearch::Tpasses& Tcutsearch::passes(int m) const {
             }
         return only;
     };
+    // Each range between neighbouring bounds is looked at once.
+    std::size_t below = count >= 2 ? onlyclass(p->bounds[0], p->bounds[1]) : classes;
     for (std::size_t k = 1; k + 1 < count; ++k) {
-        const std::size_t below = onlyclass(p->bounds[k - 1], p->bounds[k]);
-        p->inrun[k] = k != first && below < classes && below == onlyclass(p->bounds[k], p->bounds[k + 1]);
+        const std::size_t above = onlyclass(p->bounds[k], p->bounds[k + 1]);
+        p->inrun[k] = k != first && below < classes && below == above;
+        below = above;
     }
     p->boundcounts.reserve(count * classes);
     for (const std::size_t bound : p->bounds) {
@@ -578,8 +581,13 @@ Tcutchoice Tcutsearch::programmed(int m) const {
     std::vector<double>& last = room.last;   // the parts from each bound up to b
     last.resize(count);
     for (std::size_t j = cuts - 1; j >= 1; --j) {
-        std::fill(cheapest.begin(), cheapest.end(), kInfinite);
         const std::size_t from = j == 1 ? 0 : p.firstbound;
+        // The nodes ascend, so the ways on are kept from `from` up to the
+        // highest node alone.
+        const std::vector<std::size_t>& above = nodes[j + 1];
+        const std::size_t reached = above.empty() || above.back() < from ? from : above.back() + 1;
+        std::fill(cheapest.begin() + static_cast<std::ptrdiff_t>(from), cheapest.begin() + static_cast<std::ptrdiff_t>(reached),
+                  kInfinite);
         for (std::size_t to = 0; to < nodes[j + 1].size(); ++to) {
             const std::size_t b = nodes[j + 1][to];
             const double further = onward[j + 1][to];
@@ -590,7 +598,7 @@ Tcutchoice Tcutsearch::programmed(int m) const {
             if (b >= from)
                 keepwithin(&p.prefixcost[j * count + from], last.data(), b + 1 - from, further, ceiling, &cheapest[from]);
         }
-        for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t a = from; a < reached; ++a)
             if (cheapest[a] < kInfinite && kept(a, j, cheapest[a])) {
                 nodes[j].push_back(a);
                 onward[j].push_back(cheapest[a]);
