@@ -320,7 +320,7 @@ bool widesteps() {
 // Every entry read is written first, so the room it grows by is left unset.
 struct Tfloorroom {
     std::vector<double> weights;
-    std::vector<std::size_t> ends;
+    std::vector<std::size_t, Tunsetallocator<std::size_t>> ends;
     std::vector<std::int32_t, Tunsetallocator<std::int32_t>> rows;
     std::vector<std::size_t, Tunsetallocator<std::size_t>> grid;
     std::vector<double, Tunsetallocator<double>> inside;
@@ -391,23 +391,27 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     const Timpurityweight weight(histogram, weights, criterion, lowest, highest);
 
     // The positions a best partition may need a cut at: those outside runs
-    // (see above), in ascending order.
-    std::vector<std::size_t>& ends = room.ends;
-    ends.clear();
+    // (see above), in ascending order, each written where the next would go
+    // and kept by counting it.
+    room.ends.resize(highest - lowest);
+    std::size_t* const ends = room.ends.data();
+    std::size_t endcount = 0;
+    const std::int32_t* const only = histogram.onlyclasses();
     for (std::size_t q = lowest + 1; q < highest; ++q) {
-        const int below = histogram.onlyclass(q - 1);
-        if (below == 0 || below != histogram.onlyclass(q)) ends.push_back(q);
+        const std::int32_t below = only[q - 1];
+        ends[endcount] = q;
+        endcount += below == 0 || below != only[q] ? 1 : 0;
     }
     // With every such position on the grid no cut need fall inside a block;
     // otherwise the grid takes an even share of them.
-    const bool everyposition = ends.size() < std::max(blocksatmost, exact);
+    const bool everyposition = endcount < std::max(blocksatmost, exact);
     if (optimal != nullptr) *optimal = everyposition;
-    const std::size_t blocks = everyposition ? ends.size() + 1 : blocksatmost;
+    const std::size_t blocks = everyposition ? endcount + 1 : blocksatmost;
     const std::size_t width = blocks + 1;
     room.grid.resize(width);
     std::size_t* grid = room.grid.data();
     grid[0] = lowest;
-    for (std::size_t i = 1; i < blocks; ++i) grid[i] = ends[everyposition ? i - 1 : i * ends.size() / blocks];
+    for (std::size_t i = 1; i < blocks; ++i) grid[i] = ends[everyposition ? i - 1 : i * endcount / blocks];
     grid[blocks] = highest;
     room.inside.resize(blocks);
     double* inside = room.inside.data();

@@ -11,6 +11,10 @@
 
 #include "core/tree/unsetallocator.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace varno {
 
 class Tkeyhistogram {
@@ -71,6 +75,8 @@ public:
     // The one class (from 1) the instances of the i-th distinct key hold, or
     // 0 where they hold more than one.
     int onlyclass(std::size_t i) const { return only_[i]; }
+    // Those classes of every distinct key, in ascending order of key.
+    const std::int32_t* onlyclasses() const { return only_.data(); }
 
     // How many distinct keys lie below x, and at or below x.
     std::size_t below(double x) const;
@@ -104,6 +110,9 @@ private:
     // classes_ when W is 0); returns the number of distinct keys.
     template <std::size_t W, class Keyof, class Classof>
     std::size_t fill(std::size_t n, Keyof keyof, Classof classof) {
+#if defined(__SSE2__)
+        if constexpr (W >= 2 && W <= 4) return fillrows<W>(n, keyof, classof);
+#endif
         const std::size_t width = W == 0 ? static_cast<std::size_t>(classes_) : W;
         double* const keys = keys_.data();
         std::int32_t* const only = only_.data();
@@ -126,6 +135,61 @@ private:
         }
         return size;
     }
+#if defined(__SSE2__)
+    // The same pass for 2 to 4 classes with the counts so far held in one
+    // register, the row of the latest key written out whole at every
+    // instance: no row is read back just after one of its counts was
+    // written, which stalls the loads, and whether a key is new decides
+    // where things are written, not which way the loop goes (with keys
+    // repeated at random that is a guess missed at every other instance).
+    template <std::size_t W, class Keyof, class Classof>
+    std::size_t fillrows(std::size_t n, Keyof keyof, Classof classof) {
+        alignas(16) static constexpr std::int32_t kOne[5][4] = {
+            {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        double* const keys = keys_.data();
+        std::int32_t* const only = only_.data();
+        std::int32_t* const rows = prefix_.data();
+        const auto store = [rows](std::size_t at, __m128i counts) {
+            std::int32_t* const row = rows + at * W;
+            if constexpr (W == 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row), counts);
+            } else {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(row), counts);
+                if constexpr (W == 3) row[2] = _mm_cvtsi128_si32(_mm_srli_si128(counts, 8));
+            }
+        };
+        __m128i counts = _mm_setzero_si128();
+        store(0, counts);
+        std::size_t i = 0;
+        int c = 0;
+        while (i < n && ((c = classof(i)) < 1 || c > static_cast<int>(W))) ++i;
+        if (i == n) return 0;
+        double last = keyof(i);   // the first of the latest key's equals
+        keys[0] = last;
+        int one = c;              // the latest key's one class so far, or 0
+        only[0] = one;
+        counts = _mm_add_epi32(counts, _mm_load_si128(reinterpret_cast<const __m128i*>(kOne[c])));
+        store(1, counts);
+        std::size_t size = 1;
+        for (++i; i < n; ++i) {
+            c = classof(i);
+            if (c < 1 || c > static_cast<int>(W)) continue;
+            const double key = keyof(i);
+            const bool fresh = last < key;
+            // The place after the latest key: it is that key's place when
+            // the key is new, and is written again before it is kept
+            // otherwise (the keys so far are fewer than the instances).
+            keys[size] = key;
+            one = fresh ? c : (one == c ? one : 0);
+            last = fresh ? key : last;
+            size += fresh ? 1 : 0;
+            only[size - 1] = one;
+            counts = _mm_add_epi32(counts, _mm_load_si128(reinterpret_cast<const __m128i*>(kOne[c])));
+            store(size, counts);
+        }
+        return size;
+    }
+#endif
 
     int classes_ = 0;
     // fillsorted sizes the room for every instance, and writes each entry

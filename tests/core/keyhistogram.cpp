@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 #include <random>
 #include <vector>
@@ -22,11 +24,16 @@ int onlyclassbycounts(const Tkeyhistogram& histogram, std::size_t i) {
     return only;
 }
 
-void expectsame(const Tkeyhistogram& a, const Tkeyhistogram& b) {
+// With bits, each key is also the first of its equals in the same order (0
+// or -0, whichever came first).
+void expectsame(const Tkeyhistogram& a, const Tkeyhistogram& b, bool bits = false) {
     ASSERT_EQ(a.classes(), b.classes());
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a.key(i), b.key(i));
+        if (bits) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.key(i)), std::bit_cast<std::uint64_t>(b.key(i)));
+        }
         EXPECT_EQ(a.onlyclass(i), b.onlyclass(i));
     }
     for (std::size_t i = 0; i <= a.size(); ++i)
@@ -65,7 +72,7 @@ TEST(Keyhistogram, FilledInOnePassIsTheHistogramAddedKeyByKey) {
         filled.fillsorted(
             classcount, order.size(), [&](std::size_t i) { return keys[order[i]]; },
             [&](std::size_t i) { return classes[order[i]]; });
-        expectsame(filled, added);
+        expectsame(filled, added, true);
         expectsame(filled, unsorted);
         for (std::size_t i = 0; i < filled.size(); ++i) ASSERT_EQ(filled.onlyclass(i), onlyclassbycounts(filled, i));
     }
