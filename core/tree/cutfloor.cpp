@@ -474,7 +474,10 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
         row[t] = 0.0;
         // With no cut made only the range from the lowest bound is open: its
         // sum, 0 + cost, is the cost itself.
-        now[0] = row[0];
+        // The ending with c - 1 cuts is carried from one number of cuts to
+        // the next, not read back from where it was just written.
+        double ended = row[0];
+        now[0] = ended;
 #if VARNO_WIDESTEPS
         if (wide)
             lowestsumswide(start, lanes, row, t, sums);
@@ -482,9 +485,11 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
 #endif
             lowestsums(start, lanes, row, t, sums);
         std::fill(start + t * lanes + layers, start + (t + 1) * lanes, kInfinite);
+        const bool afterblock = t > 0 && !everyposition;
+        const double own = row[t];
         for (std::size_t c = 1; c <= cuts; ++c) {
-            double from = now[c - 1];
-            if (t > 0 && !everyposition) {
+            double from = ended;
+            if (afterblock) {
                 from = std::min(from, before[c - 1] + inside[t - 1]);
                 if (c >= 2) from = std::min(from, before[c - 2]);
             }
@@ -493,7 +498,8 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
                 break;
             }
             start[t * lanes + c - 1] = from;
-            now[c] = std::min(sums[c - 1], from + row[t]);
+            ended = std::min(sums[c - 1], from + own);
+            now[c] = ended;
         }
         std::swap(before, now);
     }
