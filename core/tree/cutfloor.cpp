@@ -249,23 +249,30 @@ void lowestsums(const double* start, std::size_t lanes, const double* row, std::
 
 #if VARNO_WIDESTEPS
 // Information Gain of unit weights from each of the first t grid positions up
-// to position t, C classes, the counts by class (counts[c * width + i] of
-// position i), four ranges a step: lane by lane the sums of
-// Timpurityweight's unrolled loop, from 0, each class added in turn.
-template <std::size_t C>
+// to position t (or, Up, from position 0 up to each of them), C classes, the
+// counts by class (counts[c * width + i] of position i), four ranges a step:
+// lane by lane the sums of Timpurityweight's unrolled loop, from 0, each
+// class added in turn.
+template <std::size_t C, bool Up = false>
 __attribute__((target("avx2"))) void unitinformationwide(const std::int32_t* counts, std::size_t width,
                                                          std::size_t t, const double* xlogx, double* out) {
-    __m128i top[C];
-    for (std::size_t c = 0; c < C; ++c) top[c] = _mm_set1_epi32(counts[c * width + t]);
+    const std::size_t pivot = Up ? 0 : t;
+    __m128i fixed[C];
+    for (std::size_t c = 0; c < C; ++c) fixed[c] = _mm_set1_epi32(counts[c * width + pivot]);
+    // The counts of class c in the ranges of four positions from i.
+    const auto between = [&](std::size_t c, std::size_t i) {
+        const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c * width + i));
+        return Up ? _mm_sub_epi32(other, fixed[c]) : _mm_sub_epi32(fixed[c], other);
+    };
     const __m256d zero = _mm256_setzero_pd();
     const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t s = 0;
     for (; s + 4 <= t; s += 4) {
-        __m128i n = _mm_sub_epi32(top[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + s)));
+        __m128i n = between(0, s);
         __m128i count = n;
         __m256d sum = _mm256_mask_i32gather_pd(zero, xlogx, n, every, 8);
         for (std::size_t c = 1; c < C; ++c) {
-            n = _mm_sub_epi32(top[c], _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c * width + s)));
+            n = between(c, s);
             count = _mm_add_epi32(count, n);
             sum = _mm256_add_pd(sum, _mm256_mask_i32gather_pd(zero, xlogx, n, every, 8));
         }
@@ -275,15 +282,41 @@ __attribute__((target("avx2"))) void unitinformationwide(const std::int32_t* cou
         _mm256_storeu_pd(out + s, _mm256_max_pd(_mm256_sub_pd(whole, sum), zero));
     }
     for (; s < t; ++s) {
-        std::int32_t count = counts[t] - counts[s];
+        const auto one = [&](std::size_t c) {
+            return Up ? counts[c * width + s] - counts[c * width] : counts[c * width + t] - counts[c * width + s];
+        };
+        std::int32_t count = one(0);
         double sum = xlogx[count];
         for (std::size_t c = 1; c < C; ++c) {
-            const std::int32_t n = counts[c * width + t] - counts[c * width + s];
+            const std::int32_t n = one(c);
             count += n;
             sum += xlogx[n];
         }
         out[s] = std::max(0.0, xlogx[count] - sum);
     }
+}
+
+// blockcut by Information Gain of unit weights, C classes, the costs of each
+// side made four at a time: the same costs, added in the same pairs, and
+// the lowest of the pairs is one number whichever order they are met in.
+template <std::size_t C>
+double blockcutwide(const Tkeyhistogram& histogram, std::size_t from, std::size_t to, const double* xlogx) {
+    const std::size_t size = to - from;
+    const std::size_t pieces = std::min(size, kPieces);
+    const std::size_t width = pieces + 1;
+    std::int32_t rows[(kPieces + 1) * C];
+    for (std::size_t i = 0; i <= pieces; ++i) {
+        // Every position of the block when it has at most kPieces.
+        const std::int32_t* counts = histogram.counts(from + i * size / pieces);
+        for (std::size_t c = 0; c < C; ++c) rows[c * width + i] = counts[c];
+    }
+    double below[kPieces + 1];   // F [from, piece i)
+    double above[kPieces + 1];   // F [piece i, to)
+    unitinformationwide<C, true>(rows, width, pieces, xlogx, below);
+    unitinformationwide<C>(rows, width, pieces, xlogx, above);
+    above[pieces] = 0.0;
+    if (pieces == size) return lowestsumwide(below + 1, above + 1, pieces - 1);
+    return lowestsumwide(below, above + 1, pieces);
 }
 
 // lowestsums, a number of cuts in each of four lanes.
@@ -413,14 +446,25 @@ std::vector<double> cutmeritfloors(const Tkeyhistogram& histogram, std::span<con
     grid[0] = lowest;
     for (std::size_t i = 1; i < blocks; ++i) grid[i] = ends[everyposition ? i - 1 : i * endcount / blocks];
     grid[blocks] = highest;
-    room.inside.resize(blocks);
-    double* inside = room.inside.data();
-    for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : blockcut(weight, grid[b], grid[b + 1]);
-    // The grid's rows of counts side by side, or, for the wider steps, by
-    // class.
     const auto classcount = static_cast<std::size_t>(classes);
     const bool wide = widesteps();
     const std::size_t unitclasses = wide ? weight.unitclasses() : 0;
+    room.inside.resize(blocks);
+    double* inside = room.inside.data();
+    const auto insideof = [&](std::size_t from, std::size_t to) {
+#if VARNO_WIDESTEPS
+        switch (unitclasses) {
+            case 2: return blockcutwide<2>(histogram, from, to, weight.xlogx());
+            case 3: return blockcutwide<3>(histogram, from, to, weight.xlogx());
+            case 4: return blockcutwide<4>(histogram, from, to, weight.xlogx());
+            default: break;
+        }
+#endif
+        return blockcut(weight, from, to);
+    };
+    for (std::size_t b = 0; b < blocks; ++b) inside[b] = everyposition ? kInfinite : insideof(grid[b], grid[b + 1]);
+    // The grid's rows of counts side by side, or, for the wider steps, by
+    // class.
     room.rows.resize(width * classcount);
     std::int32_t* rows = room.rows.data();
     if (unitclasses >= 2 && unitclasses <= 4) {
