@@ -9,7 +9,8 @@
 // (Overfitting Criteria 0) and with the default options at Split No 1 and 5,
 // nearest mean, reading the training file, and a batch of runs with one run
 // slot and with a slot per core. Each run's own time is taken, the best of
-// --repeat runs. Where python3 with scikit-learn and pandas is installed,
+// --repeat runs; a dataset's four ID3 settings take turns run by run, so
+// that their ratios are of the same minutes. Where python3 with scikit-learn and pandas is installed,
 // peers.py times their tree, scaler with nearest centroid and file reader on
 // the same files in the same sitting, and each pair is printed with its ratio.
 //
@@ -179,6 +180,12 @@ public:
         double seconds = 1e300;
         Tended row;
         std::string tree;
+        // Takes another sitting's best, keeping the later row and tree.
+        void keep(const Tbest& other) {
+            seconds = std::min(seconds, other.seconds);
+            row = other.row;
+            tree = other.tree;
+        }
     };
     Tbest best(char letter, const Tgenerated& g, int repeat) {
         Tbest result;
@@ -372,25 +379,34 @@ int compare(const fs::path& datadir, int repeat, int batchruns, const std::strin
         if (!part.empty() && part != tag) continue;
         std::cout << g->name << " (" << g->instances << " x " << g->features << ", stored split "
                   << g->instances / 2 << " / " << g->instances - g->instances / 2 << "), one thread:\n";
-        std::map<std::string, double> id3;
-        for (const int splitno : {1, 5}) {
-            for (const bool grown : {true, false}) {
+        // The four settings take turns, one run each a round, so that a ratio
+        // between two of them compares runs made in the same minutes.
+        struct Tsetting {
+            int splitno;
+            bool grown;
+            Bench::Tbest best;
+        };
+        std::vector<Tsetting> settings{{1, true, {}}, {1, false, {}}, {5, true, {}}, {5, false, {}}};
+        for (int r = 0; r < repeat; ++r) {
+            for (auto& s : settings) {
                 bench.options() = TOptions{};
                 bench.options().treedir = datadir / "trees";
-                bench.options().splitno = splitno;
-                if (grown) bench.options().overfitting = 0.0;
-                const auto b = bench.best('I', *g, repeat);
-                const std::string key = std::string(grown ? "grown" : "default") + formatint(splitno);
-                id3[key] = b.seconds;
-                const std::string what = std::string("ID3 ") + (grown ? "grown out" : "default options") +
-                                         ", Split No " + formatint(splitno);
-                const std::string note =
-                    " (" + b.row.nodes + " nodes, " + b.row.score + " correct, tree " + b.tree + ")";
-                if (grown && splitno == 1)
-                    pair(what, b.seconds, note, peers, "tree_" + tag, "at most 0.25, aim 0.1");
-                else
-                    std::cout << "  " << what << ": Varno " << ms(b.seconds) << note << '\n';
+                bench.options().splitno = s.splitno;
+                if (s.grown) bench.options().overfitting = 0.0;
+                s.best.keep(bench.best('I', *g, 1));
             }
+        }
+        std::map<std::string, double> id3;
+        for (const auto& [splitno, grown, b] : settings) {
+            const std::string key = std::string(grown ? "grown" : "default") + formatint(splitno);
+            id3[key] = b.seconds;
+            const std::string what = std::string("ID3 ") + (grown ? "grown out" : "default options") +
+                                     ", Split No " + formatint(splitno);
+            const std::string note = " (" + b.row.nodes + " nodes, " + b.row.score + " correct, tree " + b.tree + ")";
+            if (grown && splitno == 1)
+                pair(what, b.seconds, note, peers, "tree_" + tag, "at most 0.25, aim 0.1");
+            else
+                std::cout << "  " << what << ": Varno " << ms(b.seconds) << note << '\n';
         }
         std::cout << "  Split No 5 / Split No 1 grown out: " << formatfixed(id3["grown5"] / id3["grown1"], 3)
                   << " (goal at most 1.5); default / grown out at Split No 1: "
