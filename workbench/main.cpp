@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "platform/heapgrowth.h"
 #include "platform/mainthread.h"
 #include "platform/numbertext.h"
 #include "workbench/autorun.h"
@@ -23,6 +24,7 @@ void takelocaleseparator() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    varno::keepheapsgrown();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varno"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -15,12 +15,16 @@
 #include "core/data/catalogue.h"
 #include "core/data/datafile.h"
 #include "core/run/prompter.h"
+#include "platform/heapgrowth.h"
 #include "platform/inifile.h"
 
 namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The heaps kept grown, as the program keeps them from its start.
+[[maybe_unused]] const bool gHeapskept = (keepheapsgrown(), true);
 
 // The training file's folder with the dataset's definition read from its catalogue.
 struct Generated {

@@ -21,6 +21,7 @@
 #include "bench/silentprompter.h"
 #include "core/data/catalogue.h"
 #include "core/run/prompter.h"
+#include "platform/heapgrowth.h"
 #include "platform/inifile.h"
 #include "platform/mainthread.h"
 #include "platform/random.h"
@@ -31,6 +32,9 @@ namespace varno {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The heaps kept grown, as the program keeps them from its start.
+[[maybe_unused]] const bool gHeapskept = (keepheapsgrown(), true);
 
 class Idlerun final : public TRuntype {
 public:

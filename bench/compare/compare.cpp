@@ -51,6 +51,7 @@
 #include "core/run/prompter.h"
 #include "core/tree/basetree.h"
 #include "core/tree/treefile.h"
+#include "platform/heapgrowth.h"
 #include "platform/inifile.h"
 #include "platform/mainthread.h"
 #include "platform/numbertext.h"
@@ -451,6 +452,7 @@ int compare(const fs::path& datadir, int repeat, int batchruns, const std::strin
 }  // namespace varno::compare
 
 int main(int argc, char** argv) {
+    varno::keepheapsgrown();
     namespace fs = std::filesystem;
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path folder;
