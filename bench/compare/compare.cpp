@@ -33,12 +33,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -86,11 +86,13 @@ Quietprompter& boxes() {
     return prompter;
 }
 
-// A digest of a file's bytes (64-bit FNV-1a), so two builds' trees can be compared.
-std::string digest(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+// A digest of a tree file's bytes (64-bit FNV-1a), so two builds' trees can
+// be compared. The bytes are the records a save writes, made in memory: a
+// save's file, written and flushed to disk for every run on the main thread,
+// was the comparison's own cost, not the program's.
+std::string digest(std::string_view bytes) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (char c; in.get(c);) {
+    for (const char c : bytes) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ULL;
     }
@@ -118,15 +120,11 @@ public:
 class Host final : public Benchhost<Publishing> {
 public:
     using Benchhost::Benchhost;
-    // The tree of a run that grew one is saved here before the run goes, for its digest.
-    fs::path treefile;
     void forgetrun(int, const TRuntype& run) override {
         Tended& ended = publisher.rows[run.runno];
         ended.seconds = run.seconds;
-        if (const auto* tree = dynamic_cast<const TBasetree*>(&run); tree && tree->trainset && !treefile.empty()) {
-            savetree(*tree->trainset, treefile);
-            ended.tree = digest(treefile);
-        }
+        if (const auto* tree = dynamic_cast<const TBasetree*>(&run); tree && tree->trainset)
+            ended.tree = digest(encodetree(*tree->trainset));
     }
 };
 
@@ -140,7 +138,6 @@ public:
             names_.push_back(name);
         }
         options_.treedir = datadir / "trees";
-        host_.treefile = datadir / "digest.tree";
         driver_ = std::make_unique<Rundriver>(
             Rundriverlinks{host_, catalogue_, datasets_, datadir_, options_, random_, learnertable(), {datadir}});
         driver_->batchmode = true;
