@@ -83,11 +83,17 @@ void publishresults(TRuntype& run, const Publishing& how) {
     }
 }
 
+Runfigures TUnivariate::countfigures() {
+    return Runfigures{countcorrect(*trainset, *testset), countinstances(*testset), nodefigures(*trainset)};
+}
+
+void TUnivariate::bodyended() {
+    if (batchmode || clientmode) counted_ = countfigures();
+}
+
 void TUnivariate::publishresults() {
-    const Publishing how{3, trainset.get(), learnername, [this] {
-                             return Runfigures{countcorrect(*trainset, *testset), countinstances(*testset),
-                                               nodefigures(*trainset)};
-                         }};
+    const Publishing how{3, trainset.get(), learnername,
+                         [this] { return counted_ ? std::move(*counted_) : countfigures(); }};
     varno::publishresults(*this, how);
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/tree/basetree.h"
+#include "learners/publish.h"
 
 namespace varno {
 
@@ -53,11 +54,21 @@ public:
     void publishresults() override;
 
 protected:
+    // The test result and the tree's nodes and leaves of a run that will
+    // send a result message or write a batch row, counted by the run's
+    // thread on the tree it has left: nothing touches the tree or the test
+    // set between then and the publication.
+    void bodyended() override;
+
     // End of an interactive run, in the run's thread: the page's tree view
     // shows the tree, its instance list is emptied with a column per feature,
     // status panel 2 shows the test result, the progress bar is hidden and the
     // View page's instance list gets this learner's popup.
     void showresults();
+
+private:
+    Runfigures countfigures();
+    std::optional<Runfigures> counted_;   // by bodyended, for the publication
 };
 
 }  // namespace varno

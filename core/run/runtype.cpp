@@ -55,6 +55,7 @@ void TRuntype::threadbody() {
     try {
         starttime = Runclock::now();
         Execute();
+        bodyended();
     } catch (...) {
         bodyerror_ = std::current_exception();
     }

@@ -204,6 +204,12 @@ public:
 protected:
     // The learner's thread body.
     virtual void Execute() = 0;
+    // The run's thread, once Execute has returned normally: what the end
+    // handler will read that the thread can work out itself. Every run's end
+    // passes through the one main thread, which also sets up the next runs,
+    // so what is done here keeps it free for them. A failure here counts as
+    // the body's.
+    virtual void bodyended() {}
 
 private:
     void threadbody();

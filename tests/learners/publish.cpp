@@ -309,5 +309,27 @@ TEST_F(UnivariateEndTest, BatchAndClientRunsPublishTheTestResultAndTheTreeSize) 
     EXPECT_FALSE(fs::exists(folder / "TREES"));
 }
 
+TEST_F(UnivariateEndTest, ABatchOrClientRunCountsItsTestResultOnItsOwnThreadBeforeItsEnd) {
+    // The count marks the test set's instances it classifies right; marks
+    // left wrong before the run show whether it was made before the end
+    // handler reached the main thread.
+    for (const bool clientmode : {false, true}) {
+        auto run = newunivariate(clientmode, true);
+        for (Telement& e : run->testset->instances) e.marked = true;
+        std::vector<bool> marks;
+        run->OnTerminate = [&marks](TRuntype& sender) {
+            for (const Telement& e : sender.testset->instances) marks.push_back(e.marked);
+            TRuntype::runterminate(sender);
+        };
+        finish(*run);
+        ASSERT_FALSE(run->failed) << run->failure;
+        EXPECT_EQ(marks, (std::vector<bool>{true, true, false, false, false})) << clientmode;
+        if (clientmode)
+            EXPECT_EQ(publisher.sent, (std::vector<std::string>{"1;2;3;2;2/5;" + view.status[3] + ";3/2"}));
+        else
+            EXPECT_EQ(publisher.batchrows[3], (std::vector<std::string>{"-Idtree--S2", "2/5", "3/2", view.status[3]}));
+    }
+}
+
 }  // namespace
 }  // namespace varno
